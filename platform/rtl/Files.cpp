@@ -1,0 +1,490 @@
+#include "platform/rtl/Files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/rtl/Path.h"
+
+namespace rtl {
+namespace {
+
+constexpr std::size_t kChunk = 64 * 1024;
+
+std::string ShownName(std::string_view name) {
+    std::string s(name);
+    std::replace(s.begin(), s.end(), '\\', '/');
+    return s;
+}
+
+std::string MessageOf(int code, std::string_view name) {
+    const char* what = nullptr;
+    switch (code) {
+        case ioFileNotFound: what = "File not found"; break;
+        case ioPathNotFound: what = "Path not found"; break;
+        case ioTooManyOpenFiles: what = "Too many open files"; break;
+        case ioAccessDenied: what = "File access denied"; break;
+        case ioReadError: what = "Read beyond end of file"; break;
+        case ioWriteError: what = "Disk write error"; break;
+        case ioFileNotAssigned: what = "File not assigned"; break;
+        case ioFileNotOpen: what = "File not open"; break;
+        case ioNotOpenForInput: what = "File not open for input"; break;
+        case ioNotOpenForOutput: what = "File not open for output"; break;
+        case ioNegativeSeek: what = "Seek before the start of file"; break;
+        default: break;
+    }
+    std::string text = what ? what : "I/O error " + std::to_string(code);
+    return text + ": " + ShownName(name);
+}
+
+int OpenRetry(const std::string& path, int flags, mode_t mode = 0666) {
+    int fd;
+    do fd = ::open(path.c_str(), flags | O_CLOEXEC, mode);
+    while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+// Writes all of it; false with errno set on failure.
+bool WriteAll(int fd, const void* data, std::size_t n, std::int64_t* at = nullptr) {
+    auto p = static_cast<const char*>(data);
+    while (n > 0) {
+        ssize_t w = at ? ::pwrite(fd, p, n, *at) : ::write(fd, p, n);
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (w == 0) {
+            errno = ENOSPC;
+            return false;
+        }
+        p += w;
+        n -= static_cast<std::size_t>(w);
+        if (at) *at += w;
+    }
+    return true;
+}
+
+// Reads up to n bytes at the offset; the count read, or -1 with errno.
+ssize_t ReadAt(int fd, void* data, std::size_t n, std::int64_t at) {
+    auto p = static_cast<char*>(data);
+    std::size_t got = 0;
+    while (got < n) {
+        ssize_t r = ::pread(fd, p + got, n - got, at + static_cast<std::int64_t>(got));
+        if (r < 0) {
+            if (errno == EINTR) continue;
+            return -1;
+        }
+        if (r == 0) break;
+        got += static_cast<std::size_t>(r);
+    }
+    return static_cast<ssize_t>(got);
+}
+
+bool IsDirectoryFd(int fd) {
+    struct stat st;
+    return ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+mode_t NewFileMode() {
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+}  // namespace
+
+EInOutError::EInOutError(int code, std::string_view name)
+    : std::runtime_error(MessageOf(code, name)), ErrorCode(code), FileName(ShownName(name)) {}
+
+int IoErrorFromErrno(int err, std::string_view name, int fallback) {
+    switch (err) {
+        case ENOENT: {
+            // a missing folder on the way is "path not found"
+            std::string dir = ExtractFilePath(name);
+            return dir.empty() || DirectoryExists(dir) ? ioFileNotFound : ioPathNotFound;
+        }
+        case ENOTDIR:
+        case ENAMETOOLONG:
+        case ELOOP:
+            return ioPathNotFound;
+        case EACCES:
+        case EPERM:
+        case EROFS:
+        case EISDIR:
+        case ETXTBSY:
+        case EBUSY:
+            return ioAccessDenied;
+        case EMFILE:
+        case ENFILE:
+            return ioTooManyOpenFiles;
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG:
+            return ioWriteError;
+        default:
+            return fallback;
+    }
+}
+
+// ---------------------------------------------------------------- RecordFile
+
+RecordFile::RecordFile(std::size_t recordSize) : recSize_(recordSize) {
+    if (recSize_ == 0) throw std::invalid_argument("RecordFile: record size 0");
+}
+
+RecordFile::~RecordFile() { Close(); }
+
+void RecordFile::Assign(std::string_view name) {
+    Close();
+    name_ = std::string(name);
+    assigned_ = true;
+}
+
+void RecordFile::Fail(int err, int fallback) const {
+    throw EInOutError(IoErrorFromErrno(err, name_, fallback), name_);
+}
+
+void RecordFile::Open(int flags) {
+    if (!assigned_) throw EInOutError(ioFileNotAssigned, name_);
+    Close();
+    std::string path = ResolveName(name_);
+    if (path.empty()) throw EInOutError(ioFileNotFound, name_);
+    int fd = OpenRetry(path, flags);
+    if (fd < 0) Fail(errno, ioAccessDenied);
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        throw EInOutError(ioAccessDenied, name_);
+    }
+    fd_ = fd;
+    readOnly_ = (flags & O_ACCMODE) == O_RDONLY;
+    bytes_ = st.st_size;
+    pos_ = 0;
+    cache_.clear();
+    cacheStart_ = 0;
+}
+
+void RecordFile::Reset(bool readOnly) { Open(readOnly ? O_RDONLY : O_RDWR); }
+
+void RecordFile::Rewrite() { Open(O_RDWR | O_CREAT | O_TRUNC); }
+
+void RecordFile::RequireOpen() const {
+    if (fd_ < 0) throw EInOutError(ioFileNotOpen, name_);
+}
+
+void RecordFile::RequireWritable() const {
+    RequireOpen();
+    if (readOnly_) throw EInOutError(ioAccessDenied, name_);
+}
+
+void RecordFile::Seek(std::int64_t recNo) {
+    RequireOpen();
+    if (recNo < 0) throw EInOutError(ioNegativeSeek, name_);
+    pos_ = recNo;
+}
+
+void RecordFile::Read(void* rec) {
+    RequireOpen();
+    const auto size = static_cast<std::int64_t>(recSize_);
+    const std::int64_t off = pos_ * size;
+    if (off + size > bytes_) throw EInOutError(ioReadError, name_);
+    const std::int64_t cacheEnd = cacheStart_ + static_cast<std::int64_t>(cache_.size());
+    if (off < cacheStart_ || off + size > cacheEnd) {
+        std::int64_t want = std::max<std::int64_t>(static_cast<std::int64_t>(kChunk), size);
+        want = std::min(want, bytes_ - off);
+        cache_.resize(static_cast<std::size_t>(want));
+        cacheStart_ = off;
+        ssize_t got = ReadAt(fd_, cache_.data(), cache_.size(), off);
+        if (got < 0) {
+            int err = errno;
+            cache_.clear();
+            Fail(err, ioReadError);
+        }
+        cache_.resize(static_cast<std::size_t>(got));
+        if (got < size) throw EInOutError(ioReadError, name_);  // cut short from outside
+    }
+    std::memcpy(rec, cache_.data() + (off - cacheStart_), recSize_);
+    ++pos_;
+}
+
+void RecordFile::Read(std::vector<std::uint8_t>& rec) {
+    std::vector<std::uint8_t> tmp(recSize_);
+    Read(tmp.data());
+    rec.swap(tmp);
+}
+
+void RecordFile::Write(const void* rec) {
+    RequireWritable();
+    const auto size = static_cast<std::int64_t>(recSize_);
+    std::int64_t off = pos_ * size;
+    std::int64_t at = off;
+    if (!WriteAll(fd_, rec, recSize_, &at)) {
+        int err = errno;
+        cache_.clear();
+        struct stat st;
+        if (::fstat(fd_, &st) == 0) bytes_ = st.st_size;
+        Fail(err, ioWriteError);
+    }
+    // keep the read window in step with what is now on disk
+    const std::int64_t cacheEnd = cacheStart_ + static_cast<std::int64_t>(cache_.size());
+    const std::int64_t lo = std::max(off, cacheStart_), hi = std::min(off + size, cacheEnd);
+    if (lo < hi)
+        std::memcpy(cache_.data() + (lo - cacheStart_), static_cast<const std::uint8_t*>(rec) + (lo - off),
+                    static_cast<std::size_t>(hi - lo));
+    bytes_ = std::max(bytes_, off + size);
+    ++pos_;
+}
+
+std::int64_t RecordFile::FileSize() const {
+    RequireOpen();
+    return bytes_ / static_cast<std::int64_t>(recSize_);
+}
+
+std::int64_t RecordFile::FilePos() const {
+    RequireOpen();
+    return pos_;
+}
+
+bool RecordFile::Eof() const { return FilePos() >= FileSize(); }
+
+void RecordFile::Truncate() {
+    RequireWritable();
+    const std::int64_t len = pos_ * static_cast<std::int64_t>(recSize_);
+    if (::ftruncate(fd_, len) != 0) Fail(errno, ioWriteError);
+    bytes_ = len;
+    if (cacheStart_ + static_cast<std::int64_t>(cache_.size()) > len)
+        cache_.resize(static_cast<std::size_t>(std::max<std::int64_t>(0, len - cacheStart_)));
+}
+
+void RecordFile::Close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    cache_.clear();
+    cacheStart_ = 0;
+    pos_ = 0;
+}
+
+void RecordFile::Erase() {
+    if (!assigned_) throw EInOutError(ioFileNotAssigned, name_);
+    Close();
+    std::string path = ResolveName(name_);
+    if (path.empty() || ::unlink(path.c_str()) != 0) Fail(path.empty() ? ENOENT : errno, ioAccessDenied);
+}
+
+// ---------------------------------------------------------------- TextFile
+
+TextFile::~TextFile() {
+    try {
+        Close();
+    } catch (const EInOutError&) {
+        // a destructor cannot report it; callers that care call Close()
+    }
+}
+
+void TextFile::Assign(std::string_view name) {
+    Discard();
+    name_ = std::string(name);
+    assigned_ = true;
+}
+
+void TextFile::Fail(int err, int fallback) const {
+    throw EInOutError(IoErrorFromErrno(err, name_, fallback), name_);
+}
+
+void TextFile::Open(int flags, bool forWriting) {
+    if (!assigned_) throw EInOutError(ioFileNotAssigned, name_);
+    Close();
+    std::string path = ResolveName(name_);
+    if (path.empty()) throw EInOutError(ioFileNotFound, name_);
+    int fd = OpenRetry(path, flags);
+    if (fd < 0) Fail(errno, ioAccessDenied);
+    if (IsDirectoryFd(fd)) {
+        ::close(fd);
+        throw EInOutError(ioAccessDenied, name_);
+    }
+    fd_ = fd;
+    writing_ = forWriting;
+    buf_.clear();
+    bufPos_ = 0;
+}
+
+void TextFile::Reset() { Open(O_RDONLY, false); }
+void TextFile::Rewrite() { Open(O_WRONLY | O_CREAT | O_TRUNC, true); }
+void TextFile::Append() { Open(O_WRONLY | O_APPEND, true); }
+
+void TextFile::RequireOpen(bool forWriting) const {
+    if (fd_ < 0) throw EInOutError(ioFileNotOpen, name_);
+    if (forWriting != writing_) throw EInOutError(forWriting ? ioNotOpenForOutput : ioNotOpenForInput, name_);
+}
+
+bool TextFile::Fill() {
+    if (bufPos_ > 0) {
+        buf_.erase(0, bufPos_);
+        bufPos_ = 0;
+    }
+    std::size_t old = buf_.size();
+    buf_.resize(old + kChunk);
+    ssize_t r;
+    do r = ::read(fd_, buf_.data() + old, kChunk);
+    while (r < 0 && errno == EINTR);
+    if (r < 0) {
+        int err = errno;
+        buf_.resize(old);
+        Fail(err, ioReadError);
+    }
+    buf_.resize(old + static_cast<std::size_t>(r));
+    return r > 0;
+}
+
+void TextFile::ReadLn(std::string& line) {
+    RequireOpen(false);
+    line.clear();
+    for (;;) {
+        if (bufPos_ >= buf_.size() && !Fill()) return;  // the last line had no end
+        std::size_t nl = buf_.find('\n', bufPos_);
+        if (nl == std::string::npos) {
+            line.append(buf_, bufPos_, std::string::npos);
+            bufPos_ = buf_.size();
+            continue;
+        }
+        line.append(buf_, bufPos_, nl - bufPos_);
+        bufPos_ = nl + 1;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        return;
+    }
+}
+
+bool TextFile::Eof() {
+    RequireOpen(false);
+    return bufPos_ >= buf_.size() && !Fill();
+}
+
+void TextFile::Write(std::string_view text) {
+    RequireOpen(true);
+    buf_.append(text);
+    if (buf_.size() >= kChunk) Flush();
+}
+
+void TextFile::WriteLn(std::string_view text) {
+    Write(text);
+    Write("\r\n");
+}
+
+void TextFile::Flush() {
+    if (fd_ < 0 || !writing_ || buf_.empty()) return;
+    std::string pending;
+    pending.swap(buf_);
+    if (!WriteAll(fd_, pending.data(), pending.size())) Fail(errno, ioWriteError);
+}
+
+void TextFile::Discard() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    buf_.clear();
+    bufPos_ = 0;
+}
+
+void TextFile::Close() {
+    if (fd_ < 0) return;
+    try {
+        Flush();
+    } catch (...) {
+        Discard();
+        throw;
+    }
+    int rc = ::close(fd_);
+    int err = errno;
+    fd_ = -1;
+    buf_.clear();
+    bufPos_ = 0;
+    if (rc != 0 && writing_ && err != EINTR) Fail(err, ioWriteError);
+}
+
+void TextFile::Erase() {
+    if (!assigned_) throw EInOutError(ioFileNotAssigned, name_);
+    Discard();
+    std::string path = ResolveName(name_);
+    if (path.empty() || ::unlink(path.c_str()) != 0) Fail(path.empty() ? ENOENT : errno, ioAccessDenied);
+}
+
+// ---------------------------------------------------------------- whole files
+
+void WriteFileAtomic(std::string_view name, const std::vector<std::uint8_t>& bytes) {
+    std::string target = ResolveName(name);
+    if (target.empty()) throw EInOutError(ioFileNotFound, name);
+    mode_t mode = NewFileMode();
+    struct stat st;
+    if (::stat(target.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) throw EInOutError(ioAccessDenied, name);
+        // a read-only file stays as it is, as it would when written in place
+        if (::access(target.c_str(), W_OK) != 0) throw EInOutError(ioAccessDenied, name);
+        mode = st.st_mode & 07777;
+    }
+    std::string tmp = target + ".~XXXXXX";
+    int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
+    if (fd < 0) throw EInOutError(IoErrorFromErrno(errno, name, ioAccessDenied), name);
+    auto fail = [&](int err, int fallback) {
+        ::close(fd);
+        ::unlink(tmp.c_str());
+        throw EInOutError(IoErrorFromErrno(err, name, fallback), name);
+    };
+    if (::fchmod(fd, mode) != 0) fail(errno, ioAccessDenied);
+    if (!bytes.empty() && !WriteAll(fd, bytes.data(), bytes.size())) fail(errno, ioWriteError);
+    if (::fsync(fd) != 0) fail(errno, ioWriteError);
+    if (::close(fd) != 0) {
+        int err = errno;
+        ::unlink(tmp.c_str());
+        throw EInOutError(IoErrorFromErrno(err, name, ioWriteError), name);
+    }
+    if (::rename(tmp.c_str(), target.c_str()) != 0) {
+        int err = errno;
+        ::unlink(tmp.c_str());
+        throw EInOutError(IoErrorFromErrno(err, name, ioAccessDenied), name);
+    }
+    // make the rename itself durable; a failure here loses nothing already written
+    std::string dir = target.substr(0, target.find_last_of('/') == std::string::npos ? 0 : target.find_last_of('/') + 1);
+    int dfd = OpenRetry(dir.empty() ? "." : dir, O_RDONLY | O_DIRECTORY);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+}
+
+std::vector<std::uint8_t> ReadWholeFile(std::string_view name) {
+    std::string path = ResolveName(name);
+    if (path.empty()) throw EInOutError(ioFileNotFound, name);
+    int fd = OpenRetry(path, O_RDONLY);
+    if (fd < 0) throw EInOutError(IoErrorFromErrno(errno, name, ioAccessDenied), name);
+    if (IsDirectoryFd(fd)) {
+        ::close(fd);
+        throw EInOutError(ioAccessDenied, name);
+    }
+    std::vector<std::uint8_t> out;
+    for (;;) {
+        std::size_t old = out.size();
+        out.resize(old + kChunk);
+        ssize_t r = ::read(fd, out.data() + old, kChunk);
+        if (r < 0 && errno == EINTR) {
+            out.resize(old);
+            continue;
+        }
+        if (r < 0) {
+            int err = errno;
+            ::close(fd);
+            throw EInOutError(IoErrorFromErrno(err, name, ioReadError), name);
+        }
+        out.resize(old + static_cast<std::size_t>(r));
+        if (r == 0) break;
+    }
+    ::close(fd);
+    return out;
+}
+
+}  // namespace rtl

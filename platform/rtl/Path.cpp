@@ -1,0 +1,214 @@
+#include "platform/rtl/Path.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <vector>
+
+#include "platform/rtl/Cp1251.h"
+#include "platform/rtl/Files.h"
+
+namespace rtl {
+namespace {
+
+bool IsSep(char c) { return c == '\\' || c == '/'; }
+
+// The key under which a disk entry matches a game name component: its text
+// in Windows-1251, upper case. A UTF-8 name with a character the code page
+// lacks can never be named by the game; a name that is not UTF-8 is taken as
+// Windows-1251 bytes.
+bool EntryKey(const std::string& entry, std::string& key) {
+    if (!IsValidUtf8(entry)) {
+        key = AnsiUpperCase(entry);
+        return true;
+    }
+    std::string text;
+    if (!TryUtf8ToCp1251(entry, text)) return false;
+    key = AnsiUpperCase(text);
+    return true;
+}
+
+bool Exists(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+// The entry of directory dir (disk path; "" is the current directory) that
+// matches the component without regard to case, or "".
+std::string FindEntry(const std::string& dir, const std::string& wantedKey) {
+    DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+    if (!d) return {};
+    std::string best;
+    std::string key;
+    while (dirent* e = ::readdir(d)) {
+        std::string n = e->d_name;
+        if (n == "." || n == "..") continue;
+        if (!EntryKey(n, key) || key != wantedKey) continue;
+        if (best.empty() || n < best) best = n;
+    }
+    ::closedir(d);
+    return best;
+}
+
+std::string Join(const std::string& base, const std::string& part) {
+    if (base.empty()) return part;
+    if (base.back() == '/') return base + part;
+    return base + "/" + part;
+}
+
+bool StatOf(std::string_view name, struct stat& st) {
+    std::string p = ResolveName(name);
+    return !p.empty() && ::stat(p.c_str(), &st) == 0;
+}
+
+}  // namespace
+
+std::string ResolveName(std::string_view name) {
+    std::string out;
+    if (name.empty()) return out;
+    if (IsSep(name.front())) out = "/";
+    bool missing = false;
+    std::size_t i = 0;
+    while (i < name.size()) {
+        while (i < name.size() && IsSep(name[i])) ++i;
+        if (i >= name.size()) break;
+        std::size_t j = i;
+        while (j < name.size() && !IsSep(name[j])) ++j;
+        std::string_view comp = name.substr(i, j - i);
+        i = j;
+        std::string disk = Cp1251ToUtf8(comp);
+        if (!missing && comp != "." && comp != "..") {
+            std::string exact = Join(out, disk);
+            if (!Exists(exact)) {
+                std::string found = FindEntry(out, AnsiUpperCase(comp));
+                if (found.empty())
+                    missing = true;
+                else
+                    disk = found;
+            }
+        }
+        out = Join(out, disk);
+    }
+    if (IsSep(name.back()) && !out.empty() && out.back() != '/') out += '/';
+    return out;
+}
+
+std::string DiskToGameName(std::string_view diskPath) { return Utf8ToCp1251(diskPath); }
+
+bool FileExists(std::string_view name) {
+    struct stat st;
+    return StatOf(name, st) && !S_ISDIR(st.st_mode);
+}
+
+bool DirectoryExists(std::string_view name) {
+    struct stat st;
+    return StatOf(name, st) && S_ISDIR(st.st_mode);
+}
+
+bool DeleteFile(std::string_view name) {
+    struct stat st;
+    if (!StatOf(name, st) || S_ISDIR(st.st_mode)) return false;
+    return ::unlink(ResolveName(name).c_str()) == 0;
+}
+
+bool RenameFile(std::string_view from, std::string_view to) {
+    std::string src = ResolveName(from);
+    struct stat sst, dst;
+    if (src.empty() || ::lstat(src.c_str(), &sst) != 0) return false;
+    std::string target = ResolveName(to);
+    if (target.empty()) return false;
+    if (::stat(target.c_str(), &dst) == 0) {
+        if (dst.st_dev != sst.st_dev || dst.st_ino != sst.st_ino) return false;
+        // the same file under another letter case: give it the case asked for
+        std::string parent = ResolveName(ExtractFilePath(to));
+        target = Join(parent, Cp1251ToUtf8(ExtractFileName(to)));
+        if (target == src) return true;
+    }
+    return ::rename(src.c_str(), target.c_str()) == 0;
+}
+
+bool CopyFile(std::string_view from, std::string_view to, bool failIfExists) {
+    if (!FileExists(from)) return false;
+    if (failIfExists && FileExists(to)) return false;
+    try {
+        WriteFileAtomic(to, ReadWholeFile(from));
+    } catch (const EInOutError&) {
+        return false;
+    }
+    return true;
+}
+
+bool ForceDirectories(std::string_view name) {
+    std::string_view n = name;
+    while (!n.empty() && IsSep(n.back())) n.remove_suffix(1);
+    if (n.empty()) return !name.empty() && DirectoryExists(name);
+    if (DirectoryExists(n)) return true;
+    std::string_view parent = n;
+    while (!parent.empty() && !IsSep(parent.back())) parent.remove_suffix(1);
+    if (!parent.empty() && parent.find_first_not_of("\\/") != std::string_view::npos &&
+        !ForceDirectories(parent))
+        return false;
+    std::string path = ResolveName(n);
+    if (::mkdir(path.c_str(), 0777) != 0 && errno != EEXIST) return false;
+    return DirectoryExists(n);
+}
+
+std::int64_t FileSizeOf(std::string_view name) {
+    struct stat st;
+    if (!StatOf(name, st) || S_ISDIR(st.st_mode)) return -1;
+    return static_cast<std::int64_t>(st.st_size);
+}
+
+std::string GetCurrentDir() {
+    std::vector<char> buf(4096);
+    while (::getcwd(buf.data(), buf.size()) == nullptr) {
+        if (errno != ERANGE) return {};
+        buf.resize(buf.size() * 2);
+    }
+    return DiskToGameName(buf.data());
+}
+
+bool SetCurrentDir(std::string_view name) {
+    std::string p = ResolveName(name);
+    return !p.empty() && ::chdir(p.c_str()) == 0;
+}
+
+std::string ExtractFileName(std::string_view name) {
+    std::size_t k = name.find_last_of("\\/");
+    return std::string(k == std::string_view::npos ? name : name.substr(k + 1));
+}
+
+std::string ExtractFilePath(std::string_view name) {
+    std::size_t k = name.find_last_of("\\/");
+    return k == std::string_view::npos ? std::string() : std::string(name.substr(0, k + 1));
+}
+
+std::string ExtractFileExt(std::string_view name) {
+    std::size_t k = name.find_last_of("\\/.");
+    if (k == std::string_view::npos || name[k] != '.') return {};
+    return std::string(name.substr(k));
+}
+
+std::string ChangeFileExt(std::string_view name, std::string_view ext) {
+    std::size_t k = name.find_last_of("\\/.");
+    std::string_view stem = (k != std::string_view::npos && name[k] == '.') ? name.substr(0, k) : name;
+    return std::string(stem) + std::string(ext);
+}
+
+std::string IncludeTrailingBackslash(std::string_view name) {
+    std::string s(name);
+    if (s.empty() || !IsSep(s.back())) s += '\\';
+    return s;
+}
+
+std::string ExcludeTrailingBackslash(std::string_view name) {
+    std::string s(name);
+    if (!s.empty() && IsSep(s.back())) s.pop_back();
+    return s;
+}
+
+}  // namespace rtl

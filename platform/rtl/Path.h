@@ -1,0 +1,56 @@
+#pragma once
+// Game file names. The game writes names as the original did ("GRAFIX\X-Logo.bmp",
+// "DICT\diction.27"): either separator, any letter case, Windows-1251 bytes.
+// On disk names are UTF-8 and case-sensitive; ResolveName bridges the two, and
+// every function here takes game names and resolves them itself.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace rtl {
+
+// The disk path of a game name: '\' becomes '/', each component is converted
+// to UTF-8 and matched without regard to case against what exists (an exact
+// match first, else the first case-insensitive one in name order). From the
+// first component that does not exist on, the rest is kept as given, so a new
+// file can be created under that name. Relative names stay relative (to the
+// current directory); a trailing separator is kept.
+std::string ResolveName(std::string_view name);
+// A disk path (UTF-8) as a game name (Windows-1251; characters without a code become '?').
+std::string DiskToGameName(std::string_view diskPath);
+
+// A regular file (or anything but a directory) exists under this name.
+bool FileExists(std::string_view name);
+bool DirectoryExists(std::string_view name);
+// Deletes a file (not a directory); false when it fails.
+bool DeleteFile(std::string_view name);
+// Renames or moves a file; fails, as on the original platform, when the
+// target already exists (a change of letter case alone is allowed).
+bool RenameFile(std::string_view from, std::string_view to);
+// Copies a whole file; with failIfExists an existing target is left alone and
+// the copy fails. The target is written beside itself and renamed into place,
+// so a failed copy never leaves a half-written file.
+bool CopyFile(std::string_view from, std::string_view to, bool failIfExists);
+// Creates the directory and every missing parent; true when it exists afterwards.
+bool ForceDirectories(std::string_view name);
+// Size in bytes; -1 when there is no such file.
+std::int64_t FileSizeOf(std::string_view name);
+// The current directory as a game name (absolute, with '/' separators).
+std::string GetCurrentDir();
+bool SetCurrentDir(std::string_view name);
+
+// Name helpers on game names; both separators count.
+// "GRAFIX\X-Logo.bmp" -> "X-Logo.bmp"
+std::string ExtractFileName(std::string_view name);
+// "GRAFIX\X-Logo.bmp" -> "GRAFIX\"
+std::string ExtractFilePath(std::string_view name);
+// "MEDIA\song.MID" -> ".MID"; "" when the name has no extension
+std::string ExtractFileExt(std::string_view name);
+// Replaces the extension (the dot included) or appends ext when there is none.
+std::string ChangeFileExt(std::string_view name, std::string_view ext);
+// Appends '\' unless the name already ends in a separator ("" gives "\").
+std::string IncludeTrailingBackslash(std::string_view name);
+std::string ExcludeTrailingBackslash(std::string_view name);
+
+}  // namespace rtl
