@@ -1,10 +1,12 @@
 #include "formats/SaveRecord.h"
 
 #include <cstring>
+#include <vector>
 
 #include "formats/FieldIo.h"
 #include "platform/rtl/Bytes.h"
 #include "platform/rtl/Cp1251.h"
+#include "platform/rtl/Files.h"
 
 namespace formats {
 
@@ -328,8 +330,6 @@ TSaveRecord ConvertOldSaveRecord(const TOldSaveRecord& old) {
   r.Players = old.Players;
   r.Racks = old.Racks;
 
-  const auto scores1 = ParseWordScores(old.WordTexts[0].view());
-  const auto scores2 = ParseWordScores(old.WordTexts[1].view());
   for (int row = 0; row < kOldLaidWordRows; ++row) {
     for (int p = 0; p < kPlayerSlots; ++p) {
       const TOldLaidWord& o = old.OldLaidWords[row][p];
@@ -339,7 +339,6 @@ TSaveRecord ConvertOldSaveRecord(const TOldSaveRecord& old) {
       w.Last = o.Last;
       w.Line = o.Line;
       w.Dir = o.Dir;
-      w.Score = p == 0 ? scores1[row] : p == 1 ? scores2[row] : 0;
     }
   }
 
@@ -351,6 +350,14 @@ TSaveRecord ConvertOldSaveRecord(const TOldSaveRecord& old) {
   r.HintShowDelay = old.HintShowDelay;
   r.HintsLeft = old.HintsLeft;
   r.HintAllowance = AllowanceForHintsLeft(old.HintsLeft);
+
+  // Whether this is a saved game at all is settled before its texts are
+  // read; the scores themselves are never checked.
+  CheckSaveRecord(r);
+  for (int p = 0; p < 2; ++p) {
+    const auto scores = ParseWordScores(old.WordTexts[p].view());
+    for (int row = 0; row < kOldLaidWordRows; ++row) r.LaidWords[row][p].Score = scores[row];
+  }
   return r;
 }
 
@@ -390,5 +397,22 @@ std::string SaveDescription(const TPlayer& player1, const TPlayer& player2, std:
 }
 
 std::string ClockCaptionText(std::string_view caption) { return rtl::Cut(caption, 7); }
+
+// ---- slot files -----------------------------------------------------------
+
+TSaveRecord ReadSaveFile(const std::string& name) {
+  std::vector<std::uint8_t> bytes = rtl::ReadWholeFile(name);
+  if (bytes.size() < TSaveRecord::Size) throw rtl::EInOutError(rtl::ioReadError, name);
+  TSaveRecord r;
+  r.Read(bytes.data());
+  CheckSaveRecord(r);
+  return r;
+}
+
+void WriteSaveFile(const std::string& name, const TSaveRecord& r) {
+  std::vector<std::uint8_t> bytes(TSaveRecord::Size);
+  r.Write(bytes.data());
+  rtl::WriteFileAtomic(name, bytes);
+}
 
 }  // namespace formats

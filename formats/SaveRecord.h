@@ -145,7 +145,10 @@ std::uint8_t AllowanceForHintsLeft(std::uint8_t hintsLeft);
 
 // The current record built from one of the earlier layout: laid-word scores of
 // players 1 and 2 from their word texts, players 3 and 4 and rows 51..100
-// zero. Throws EScoreTextError when a word text cannot be read.
+// zero, the hints per game from AllowanceForHintsLeft. Throws
+// ESaveRecordError when the old record holds a value no saved game holds (the
+// file is then not a saved game), EScoreTextError when a word text of player
+// 1 or 2 cannot be read.
 TSaveRecord ConvertOldSaveRecord(const TOldSaveRecord& old);
 
 // "save" + Id in decimal + ".00" + slot (1..3): save0.001, save105.003.
