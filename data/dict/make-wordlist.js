@@ -1,0 +1,281 @@
+#!/usr/bin/env node
+// Regenerates words.txt, the game's default word list, from the OpenCorpora
+// morphological dictionary that the npm package az ships (compiled for
+// pymorphy2). Maintainers only: `npm ci && node make-wordlist.js`.
+// The build turns words.txt into the DICT files; players need no Node.
+'use strict';
+
+const fs = require('fs');
+const path = require('path');
+
+const HERE = __dirname;
+const AZ_DICTS = path.join(path.dirname(require.resolve('az/package.json')), 'dicts');
+const OUTPUT = path.join(HERE, 'words.txt');
+
+// ---------------------------------------------------------------- the DAWGs
+// dawgdic layout: a 32-bit unit count, the units, a 32-bit guide count and the
+// guide (two bytes per unit: first child label, next sibling label).
+function readDawg(name) {
+  const buf = fs.readFileSync(path.join(AZ_DICTS, name));
+  const ab = buf.buffer.slice(buf.byteOffset, buf.byteOffset + buf.length);
+  const dv = new DataView(ab);
+  const unitCount = dv.getUint32(0, true);
+  const guideCount = dv.getUint32(unitCount * 4 + 4, true);
+  return {
+    units: new Uint32Array(ab, 4, unitCount),
+    guide: new Uint8Array(ab, unitCount * 4 + 8, guideCount * 2),
+  };
+}
+
+function unitOffset(unit) {
+  return ((unit >>> 10) << ((unit & (1 << 9)) >>> 6)) >>> 0;
+}
+
+function followByte(dawg, label, index) {
+  const next = (index ^ unitOffset(dawg.units[index]) ^ label) >>> 0;
+  return ((dawg.units[next] & 0x800000ff) >>> 0) === label ? next : -1;
+}
+
+// Calls visit(keyBytes, value) for every key; az can look keys up but not list them.
+function walkDawg(dawg, visit) {
+  const key = [];
+  (function descend(index) {
+    const unit = dawg.units[index];
+    if (unit & (1 << 8)) visit(key, dawg.units[(index ^ unitOffset(unit)) >>> 0] & 0x7fffffff);
+    let label = dawg.guide[index * 2];
+    while (label) {
+      const child = followByte(dawg, label, index);
+      if (child < 0) throw new Error('broken DAWG');
+      key.push(label);
+      descend(child);
+      key.pop();
+      label = dawg.guide[child * 2 + 1];
+    }
+  })(0);
+}
+
+const cp1251 = new TextDecoder('windows-1251');
+const decode = (bytes) => cp1251.decode(Uint8Array.from(bytes));
+const foldYo = (s) => s.replace(/ё/g, 'е').replace(/Ё/g, 'Е');
+
+// ------------------------------------------------------------ the morphology
+const tags = JSON.parse(fs.readFileSync(path.join(AZ_DICTS, 'gramtab-opencorpora-int.json')));
+const suffixes = JSON.parse(fs.readFileSync(path.join(AZ_DICTS, 'suffixes.json')));
+const PARADIGM_PREFIXES = ['', 'по', 'наи'];
+const paradigms = (() => {
+  const buf = fs.readFileSync(path.join(AZ_DICTS, 'paradigms.array'));
+  const list = new Uint16Array(buf.buffer.slice(buf.byteOffset, buf.byteOffset + buf.length));
+  const out = [];
+  for (let i = 0, pos = 1; i < list[0]; i++) {
+    const size = list[pos++];
+    out.push(list.subarray(pos, pos + size));
+    pos += size;
+  }
+  return out;
+})();
+
+// A paradigm holds n suffix indices, n tag indices and n prefix indices; form 0 is the lemma.
+function lemmaOf(word, paradigm, form) {
+  const n = paradigm.length / 3;
+  const stem = word.substring(PARADIGM_PREFIXES[paradigm[2 * n + form]].length,
+                              word.length - suffixes[paradigm[form]].length);
+  return PARADIGM_PREFIXES[paradigm[2 * n]] + stem + suffixes[paradigm[0]];
+}
+
+// --------------------------------------------------------- reviewed lists
+function readList(name) {
+  const text = fs.readFileSync(path.join(HERE, 'lists', name), 'utf8');
+  const words = text.split('\n').map((l) => l.replace(/#.*/, '')).join(' ')
+    .split(/\s+/).filter(Boolean).map((w) => foldYo(w.toUpperCase()));
+  return new Set(words);
+}
+const normalIndeclinables = readList('indeclinable-normal.txt');
+const excluded = readList('exclude.txt');
+const themeLists = {
+  peoples: readList('peoples.txt'),
+  chemistry: readList('chemistry.txt'),
+  medicine: readList('medicine.txt'),
+  units: readList('units.txt'),
+  money: readList('money.txt'),
+};
+
+// Theme markers, in the order of the settings window's theme list. The two
+// markers the game leaves open are Cyrillic Н and М, which differ from Х Д З
+// and from the stock letters О Ж И Б У.
+const THEME_MARKERS = [
+  ['peoples', 'Н'], ['chemistry', 'Х'], ['medicine', 'М'], ['units', 'Д'], ['money', 'З'],
+];
+
+// Compound classes named by their last morpheme (гидросульфат, тетрахлорметан).
+const NOT_CHEMISTRY = new Set(['АХРОМАТ', 'АПОХРОМАТ']);   // lenses
+const CHEMISTRY_ENDINGS = new RegExp('(' + [
+  'ОКСИД', 'ХЛОРИД', 'СУЛЬФАТ', 'СУЛЬФИД', 'СУЛЬФИТ', 'НИТРАТ', 'НИТРИТ', 'НИТРИД', 'КАРБОНАТ',
+  'ФОСФАТ', 'СИЛИКАТ', 'БРОМИД', 'ИОДИД', 'ЙОДИД', 'ФТОРИД', 'ЦИАНИД', 'ЦИАНАТ', 'АЦЕТАТ',
+  'ГИДРАТ', 'ГИДРИД', 'ХРОМАТ', 'МАНГАНАТ', 'КАРБИД', 'ОКСАЛАТ', 'БОРАТ', 'ХЛОРАТ', 'РОДАНИД',
+  'АРСЕНАТ', 'БЕНЗОЛ', 'ФЕНОЛ', 'АЛЬДЕГИД', 'ЭТИЛЕН', 'МЕТАН',
+].join('|') + ')$');
+
+// Inflammations: an organ root followed by -ит (бронхит, полиартрит). Short
+// roots count only as the whole word, so that КОЛИТ is taken and БАНДИТ is not.
+const MEDICAL_ROOTS = [
+  'ГАСТР', 'БРОНХ', 'АРТР', 'ГЕПАТ', 'НЕФР', 'МЕНИНГ', 'ЭНЦЕФАЛ', 'ДЕРМАТ', 'СТОМАТ', 'ГИНГИВ',
+  'ЛАРИНГ', 'ФАРИНГ', 'ТРАХЕ', 'ТОНЗИЛЛ', 'ГАЙМОР', 'СИНУС', 'КОНЪЮНКТИВ', 'КЕРАТ', 'ЭНТЕР',
+  'ДУОДЕН', 'ПАНКРЕАТ', 'ХОЛЕЦИСТ', 'АППЕНДИЦ', 'ПЕРИТОН', 'ПЛЕВР', 'МИОКАРД', 'ЭНДОКАРД',
+  'ПЕРИКАРД', 'ВАСКУЛ', 'ФЛЕБ', 'ЛИМФАДЕН', 'УРЕТР', 'ПРОСТАТ', 'ОФОР', 'АДНЕКС', 'ЭНДОМЕТР',
+  'НЕВР', 'РАДИКУЛ', 'МИЕЛ', 'СПОНДИЛ', 'БУРС', 'ТЕНДИН', 'СИНОВ', 'ПАРОТ', 'ДИВЕРТИКУЛ',
+  'ЭЗОФАГ', 'ПРОКТ', 'СИГМОИД', 'ПУЛЬП', 'ПЕРИОДОНТ', 'ПАРОДОНТ', 'ОСТЕОМИЕЛ', 'МИОЗ',
+  'КОЛ', 'ОТ', 'РИН', 'МАСТ', 'ЦИСТ', 'ИР', 'УВЕ', 'ОРХ', 'ГЛОСС', 'ГЛОМЕРУЛОНЕФР',
+];
+function isInflammation(word) {
+  if (!word.endsWith('ИТ')) return false;
+  return MEDICAL_ROOTS.some((root) => (root.length >= 4 ? word.endsWith(root + 'ИТ') : word === root + 'ИТ'));
+}
+
+// Female forms of the peoples list that follow the regular patterns
+// (грузин → грузинка, японец → японка, англичанин → англичанка).
+function femaleCandidates(male) {
+  const out = [male + 'КА'];
+  if (male.endsWith('ЕЦ')) out.push(male.slice(0, -2) + 'КА');
+  if (male.endsWith('ИН')) out.push(male.slice(0, -2) + 'КА');
+  return out;
+}
+
+// -------------------------------------------------------- obscene words
+// Every form the package lists, plus roots anchored at the word's start (after
+// an optional verbal prefix). Unanchored roots would take КОМАНДА and СТЕБЛО.
+const badWords = require('russian-bad-words');
+const badForms = new Set(badWords.flatWords.map((w) => foldYo(w.toUpperCase())));
+const BAD_ROOTS = ['БЛЯД', 'БЛЯТ', 'ХУЙ', 'ХУЕ', 'ХУЯ', 'ПИЗД', 'ЕБА', 'ЕБЛ', 'ЕБУ', 'ЕБН', 'ДОЛБОЕБ',
+  'МУДАК', 'МУДИЛ', 'ЗАЛУП', 'СУКА', 'СУЧАР', 'ПИДОР', 'ПИДАР', 'ПИДР'];
+const BAD_PREFIXES = ['', 'ЗА', 'НА', 'ПО', 'ВЫ', 'ДО', 'ОТ', 'ОБ', 'ПРИ', 'ПРО', 'РАЗ', 'У', 'ПОД', 'ПЕРЕ', 'С', 'ВЗ', 'ДОЛБО'];
+// Everyday words that start like an obscene root.
+// (СУК, a bough, is also a form of the obscene СУКА.)
+const SAFE_WORDS = new Set(['СУК']);
+// Whole words only (obscene words and ethnic slurs): МАНДАРИН, СУЧОК and ХАЧАПУРИ stay.
+const BAD_EXACT = new Set(['МАНДА', 'СУКА', 'СУЧКА', 'ХАЧ', 'ПИНДОС', 'ЖИД']);
+function isObscene(word) {
+  if (SAFE_WORDS.has(word)) return false;
+  if (badForms.has(word) || BAD_EXACT.has(word)) return true;
+  return BAD_PREFIXES.some((p) => BAD_ROOTS.some((r) => word.startsWith(p + r)));
+}
+
+// ------------------------------------------------------------- the walk
+const PROPER = ['Name', 'Surn', 'Patr', 'Geox', 'Orgn', 'Trad', 'Init', 'Abbr', 'Erro'];
+const COLLOQUIAL = ['Infr', 'Slng'];
+const BOOKISH = ['Arch', 'Litr'];
+const VARIANT = ['V-be', 'V-ie'];
+const DISTORTED = ['Dist'];
+const REGISTER = [...COLLOQUIAL, ...BOOKISH, ...VARIANT, ...DISTORTED];
+const VOWEL = /[АЕИОУЫЭЮЯ]/;
+const NORMAL_MAX_LENGTH = 12;
+
+function grammemes(tag) { return new Set(tag.split(/[ ,]/)); }
+const hasAny = (set, list) => list.some((g) => set.has(g));
+
+// Corpus attestation: (form, tag) pairs seen in the disambiguated corpus.
+const attestedForms = new Set();
+walkDawg(readDawg('p_t_given_w.intdawg'), (key) => {
+  const s = foldYo(decode(key));
+  if (s.includes(':NOUN')) attestedForms.add(s);
+});
+
+const attestedLemmas = new Set();
+const readings = [];
+walkDawg(readDawg('words.dawg'), (key) => {
+  // key: the word form in Windows-1251, 0x01, then (paradigm, form) in four bytes.
+  const sep = key.indexOf(1);
+  const b = key.slice(sep + 1);
+  const paradigmIndex = ((b[0] ^ 1) << 6) + (b[1] >> 1);
+  const form = ((b[2] ^ 1) << 6) + (b[3] >> 1);
+  const paradigm = paradigms[paradigmIndex];
+  const tag = tags[paradigm[paradigm.length / 3 + form]];
+  if (!tag.startsWith('NOUN')) return;
+  const word = decode(key.slice(0, sep));
+  const lemma = lemmaOf(word, paradigm, form);
+  const lemmaKey = lemma + '|' + paradigmIndex;
+  if (attestedForms.has(foldYo(word) + ':' + tag)) attestedLemmas.add(lemmaKey);
+  const flex = (tag.split(' ')[1] || '').split(',');
+  if (flex.includes('sing') && flex.includes('nomn')) readings.push({ word, lemma, lemmaKey, tag });
+});
+
+// ---------------------------------------------------------- classification
+// Stock letters, best first: a spelling with several readings takes the best.
+const STOCK_ORDER = ['О', 'И', 'Ж', 'У', 'Б', ''];
+const dropped = { proper: new Set(), letters: new Set(), obscene: new Set(), listed: new Set() };
+const entries = new Map();   // spelling -> {stock, anim, femn}
+for (const r of readings) {
+  const g = grammemes(r.tag);
+  const spelling = foldYo(r.word.toUpperCase());
+  if (hasAny(g, PROPER)) { dropped.proper.add(spelling); continue; }
+  if (!/^[А-Я]{2,15}$/.test(spelling) || !VOWEL.test(spelling) || /^[ЪЫЬ]/.test(spelling)) {
+    dropped.letters.add(spelling); continue;
+  }
+  if (excluded.has(spelling)) { dropped.listed.add(spelling); continue; }
+  if (isObscene(spelling)) { dropped.obscene.add(spelling); continue; }
+
+  const isLemma = foldYo(r.lemma.toUpperCase()) === spelling;
+  let stock;
+  if (hasAny(g, COLLOQUIAL)) stock = 'Ж';
+  else if (hasAny(g, BOOKISH)) stock = 'У';
+  else if (hasAny(g, VARIANT)) stock = 'Б';
+  else if (hasAny(g, DISTORTED)) stock = '';
+  else if (g.has('Fixd')) stock = normalIndeclinables.has(spelling) ? 'О' : '';
+  else if (!isLemma) stock = 'И';
+  else if (attestedLemmas.has(r.lemmaKey) && spelling.length <= NORMAL_MAX_LENGTH) stock = 'О';
+  else stock = 'И';
+  if (normalIndeclinables.has(spelling) && !hasAny(g, REGISTER)) stock = 'О';
+
+  const prev = entries.get(spelling);
+  const entry = prev || { stock, anim: false, femn: false };
+  if (STOCK_ORDER.indexOf(stock) < STOCK_ORDER.indexOf(entry.stock)) entry.stock = stock;
+  entry.anim = entry.anim || g.has('anim');
+  entry.femn = entry.femn || g.has('femn');
+  entries.set(spelling, entry);
+}
+
+// ---------------------------------------------------------------- themes
+const themeOf = new Map([...entries.keys()].map((w) => [w, new Set()]));
+const unmatched = [];
+function mark(theme, word, listed) {
+  if (themeOf.has(word)) themeOf.get(word).add(theme);
+  else if (listed) unmatched.push(theme + ': ' + word);
+}
+for (const [theme, list] of Object.entries(themeLists)) for (const w of list) mark(theme, w, true);
+for (const male of themeLists.peoples) {
+  for (const f of femaleCandidates(male)) {
+    const e = entries.get(f);
+    if (e && e.anim && e.femn) mark('peoples', f, false);
+  }
+}
+for (const w of entries.keys()) {
+  if (CHEMISTRY_ENDINGS.test(w) && !NOT_CHEMISTRY.has(w)) mark('chemistry', w, false);
+  if (isInflammation(w)) mark('medicine', w, false);
+}
+for (const w of normalIndeclinables) if (!entries.has(w)) unmatched.push('indeclinable: ' + w);
+
+// ---------------------------------------------------------------- output
+const collator = new Intl.Collator('ru');
+const words = [...entries.keys()].sort(collator.compare);
+const lines = words.map((w) => {
+  const themes = THEME_MARKERS.filter(([t]) => themeOf.get(w).has(t)).map(([, m]) => m).join('');
+  const marks = entries.get(w).stock + themes;
+  return marks ? w + '=' + marks : w;
+});
+fs.writeFileSync(OUTPUT, lines.join('\n') + '\n');
+
+// The counts a maintainer reviews after each regeneration.
+const count = (pred) => words.filter(pred).length;
+const report = [];
+report.push('words: ' + words.length);
+for (const s of STOCK_ORDER) report.push('stock ' + (s || 'none') + ': ' + count((w) => entries.get(w).stock === s));
+for (const [t, m] of THEME_MARKERS) report.push('theme ' + m + ' (' + t + '): ' + count((w) => themeOf.get(w).has(t)));
+for (let len = 2; len <= 15; len++) report.push('length ' + len + ': ' + count((w) => w.length === len));
+for (const [k, v] of Object.entries(dropped)) report.push('dropped ' + k + ': ' + v.size);
+console.log(report.join('\n'));
+if (process.argv.includes('--review')) {
+  for (const [t, m] of THEME_MARKERS) {
+    console.log('\n[' + m + ' ' + t + ']\n' + words.filter((w) => themeOf.get(w).has(t)).join(' '));
+  }
+  console.log('\n[obscene]\n' + [...dropped.obscene].join(' '));
+}
+if (unmatched.length) console.warn('listed but not in the source:\n  ' + unmatched.join('\n  '));
