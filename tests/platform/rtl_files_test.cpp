@@ -1,0 +1,552 @@
+// Game file names, typed files of records, text files and whole-file writes,
+// each in a fresh temporary folder that is the current folder during the test.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdint>
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/rtl/Cp1251.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/Path.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class TempFolder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string tmpl = (fs::temp_directory_path() / "lexaro-rtl-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+        dir_ = tmpl;
+        old_ = fs::current_path();
+        fs::current_path(dir_);
+    }
+    void TearDown() override {
+        fs::current_path(old_);
+        // give back write rights taken away by a test, then remove everything
+        for (auto& e : fs::recursive_directory_iterator(dir_, fs::directory_options::skip_permission_denied))
+            fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add);
+        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add);
+        fs::remove_all(dir_);
+    }
+    static void Put(const fs::path& p, const std::string& bytes) {
+        if (p.has_parent_path()) fs::create_directories(p.parent_path());
+        std::ofstream(p, std::ios::binary) << bytes;
+    }
+    static std::string Get(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    static std::vector<std::uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
+    static bool IsRoot() { return ::geteuid() == 0; }
+
+    // the error code a call raises, 0 when it raises none
+    template <class F>
+    static int CodeOf(F f) {
+        try {
+            f();
+        } catch (const rtl::EInOutError& e) {
+            return e.ErrorCode;
+        }
+        return 0;
+    }
+
+    fs::path dir_, old_;
+};
+
+// ---------------------------------------------------------------- names
+
+TEST_F(TempFolder, NamesResolveWithoutRegardToCase) {
+    Put("grafix/ANIMATIO/X.bmp", "x");
+    Put("DICT/diction.27", "");
+    struct Case {
+        const char* game;
+        const char* disk;
+    } cases[] = {
+        {"GRAFIX\\Animatio\\x.BMP", "grafix/ANIMATIO/X.bmp"},
+        {"grafix/animatio/X.bmp", "grafix/ANIMATIO/X.bmp"},
+        {"GRAFIX\\ANIMATIO\\new.gif", "grafix/ANIMATIO/new.gif"},   // missing last part kept as given
+        {"GRAFIX\\Players\\a\\B.bmp", "grafix/Players/a/B.bmp"},    // everything after a missing part kept
+        {"dict\\DICTION.27", "DICT/diction.27"},
+        {"DICT\\\\diction.27", "DICT/diction.27"},                   // doubled separator
+        {".\\Dict\\..\\dict\\diction.27", "./DICT/../DICT/diction.27"},
+        {"GRAFIX\\", "grafix/"},                                     // trailing separator kept
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(rtl::ResolveName(c.game), c.disk) << c.game;
+
+    const std::string abs = dir_.string();
+    EXPECT_EQ(rtl::ResolveName(abs + "\\GRAFIX\\animatio\\X.BMP"), abs + "/grafix/ANIMATIO/X.bmp");
+    EXPECT_TRUE(rtl::FileExists("Grafix\\Animatio\\X.bmp"));
+    EXPECT_FALSE(rtl::FileExists("Grafix\\Animatio"));
+    EXPECT_TRUE(rtl::DirectoryExists("GRAFIX\\ANIMATIO\\"));
+    EXPECT_FALSE(rtl::DirectoryExists("GRAFIX\\ANIMATIO\\x.bmp"));
+}
+
+TEST_F(TempFolder, ExactCaseWinsOverOtherMatches) {
+    Put("Song.mid", "1");
+    Put("SONG.MID", "2");
+    Put("song.mid", "3");
+    EXPECT_EQ(rtl::ResolveName("song.mid"), "song.mid");
+    EXPECT_EQ(rtl::ResolveName("SONG.MID"), "SONG.MID");
+    EXPECT_EQ(rtl::ResolveName("Song.MID"), "SONG.MID");  // first match in name order
+}
+
+TEST_F(TempFolder, CyrillicGameNamesMeetUtf8NamesOnDisk) {
+    Put("Игрок.ini", "profile");
+    const std::string game = rtl::Ansi("ИГРОК.INI");
+    EXPECT_EQ(rtl::ResolveName(game), "Игрок.ini");
+    EXPECT_EQ(rtl::ReadWholeFile(game), Bytes("profile"));
+    EXPECT_EQ(rtl::ResolveName(rtl::Ansi("ЁЖИК.ini")), "ЁЖИК.ini");  // a new file gets a UTF-8 name
+    EXPECT_EQ(rtl::DiskToGameName("Игрок.ini"), rtl::Ansi("Игрок.ini"));
+}
+
+TEST_F(TempFolder, CurrentDirectoryIsAGameName) {
+    fs::create_directories("Папка/Sub");
+    EXPECT_TRUE(rtl::SetCurrentDir(rtl::Ansi("ПАПКА\\sub")));
+    EXPECT_EQ(rtl::GetCurrentDir(), rtl::Ansi(dir_.string() + "/Папка/Sub"));
+    EXPECT_FALSE(rtl::SetCurrentDir("nowhere"));
+    EXPECT_TRUE(rtl::SetCurrentDir(rtl::Ansi("..\\..")));
+    EXPECT_EQ(fs::current_path(), dir_);
+}
+
+TEST(NameHelpers, SplitAndJoinGameNames) {
+    struct Case {
+        const char* name;
+        const char* file;
+        const char* path;
+        const char* ext;
+    } cases[] = {
+        {"GRAFIX\\X-Logo.bmp", "X-Logo.bmp", "GRAFIX\\", ".bmp"},
+        {"/home/a/MEDIA\\song.MID", "song.MID", "/home/a/MEDIA\\", ".MID"},
+        {"README", "README", "", ""},
+        {"DICT\\diction.27", "diction.27", "DICT\\", ".27"},
+        {"dir.d\\noext", "noext", "dir.d\\", ""},
+        {"MEDIA\\", "", "MEDIA\\", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(rtl::ExtractFileName(c.name), c.file) << c.name;
+        EXPECT_EQ(rtl::ExtractFilePath(c.name), c.path) << c.name;
+        EXPECT_EQ(rtl::ExtractFileExt(c.name), c.ext) << c.name;
+    }
+    EXPECT_EQ(rtl::ChangeFileExt("GRAFIX\\PLAYERS\\boy.bmp", ""), "GRAFIX\\PLAYERS\\boy");
+    EXPECT_EQ(rtl::ChangeFileExt("dir.d\\name", ".ini"), "dir.d\\name.ini");
+    EXPECT_EQ(rtl::ChangeFileExt("a.b.c", ".d"), "a.b.d");
+    EXPECT_EQ(rtl::IncludeTrailingBackslash("C:\\Lexaro"), "C:\\Lexaro\\");
+    EXPECT_EQ(rtl::IncludeTrailingBackslash("/work/"), "/work/");
+    EXPECT_EQ(rtl::IncludeTrailingBackslash(""), "\\");
+    EXPECT_EQ(rtl::ExcludeTrailingBackslash("MEDIA\\"), "MEDIA");
+}
+
+TEST_F(TempFolder, FileOperationsTakeGameNames) {
+    Put("DICT/diction.27", "template");
+    EXPECT_EQ(rtl::FileSizeOf("dict\\DICTION.27"), 8);
+    EXPECT_EQ(rtl::FileSizeOf("dict\\diction.28"), -1);
+    EXPECT_EQ(rtl::FileSizeOf("dict"), -1);
+
+    // copying as start-up does for the side files
+    EXPECT_TRUE(rtl::CopyFile("DICT\\diction.27", "Dict\\diction.28", true));
+    EXPECT_EQ(Get("DICT/diction.28"), "template");
+    Put("DICT/diction.28", "user words");
+    EXPECT_FALSE(rtl::CopyFile("DICT\\diction.27", "DICT\\DICTION.28", true));
+    EXPECT_EQ(Get("DICT/diction.28"), "user words");
+    EXPECT_TRUE(rtl::CopyFile("DICT\\diction.27", "DICT\\DICTION.28", false));
+    EXPECT_EQ(Get("DICT/diction.28"), "template");
+    EXPECT_FALSE(rtl::CopyFile("DICT\\missing", "DICT\\x", false));
+    EXPECT_FALSE(rtl::FileExists("DICT\\x"));
+    EXPECT_FALSE(rtl::CopyFile("DICT\\diction.27", "NoFolder\\x", false));
+
+    // renaming never replaces another file
+    Put("a.txt", "a");
+    Put("b.txt", "b");
+    EXPECT_FALSE(rtl::RenameFile("A.TXT", "B.txt"));
+    EXPECT_EQ(Get("b.txt"), "b");
+    EXPECT_TRUE(rtl::RenameFile("A.TXT", "c.txt"));
+    EXPECT_EQ(Get("c.txt"), "a");
+    EXPECT_FALSE(fs::exists("a.txt"));
+    EXPECT_TRUE(rtl::RenameFile("c.txt", "C.TXT"));  // a change of case alone
+    EXPECT_TRUE(fs::exists("C.TXT"));
+    EXPECT_FALSE(fs::exists("c.txt"));
+    EXPECT_FALSE(rtl::RenameFile("missing", "d.txt"));
+
+    EXPECT_TRUE(rtl::DeleteFile("b.TXT"));
+    EXPECT_FALSE(fs::exists("b.txt"));
+    EXPECT_FALSE(rtl::DeleteFile("b.txt"));
+    EXPECT_FALSE(rtl::DeleteFile("DICT"));
+    EXPECT_TRUE(fs::exists("DICT"));
+}
+
+TEST_F(TempFolder, ForceDirectoriesReusesFoldersOfAnyCase) {
+    fs::create_directories("GRAFIX");
+    EXPECT_TRUE(rtl::ForceDirectories("grafix\\Players\\Extra"));
+    EXPECT_TRUE(fs::is_directory("GRAFIX/Players/Extra"));
+    EXPECT_FALSE(fs::exists("grafix"));
+    EXPECT_TRUE(rtl::ForceDirectories("GRAFIX\\PLAYERS\\"));
+    EXPECT_FALSE(fs::exists("GRAFIX/PLAYERS"));
+    EXPECT_TRUE(rtl::ForceDirectories((dir_ / "abs/one").string()));
+    EXPECT_TRUE(fs::is_directory(dir_ / "abs/one"));
+    Put("file", "x");
+    EXPECT_FALSE(rtl::ForceDirectories("file\\sub"));
+    EXPECT_FALSE(rtl::ForceDirectories(""));
+}
+
+// ---------------------------------------------------------------- errors
+
+TEST_F(TempFolder, ErrorsNameTheFileAndCarryTheClassicCodes) {
+    fs::create_directories("DICT");
+    rtl::TextFile t;
+    t.Assign("DICT\\diction.5");
+    try {
+        t.Reset();
+        FAIL() << "no error raised";
+    } catch (const rtl::EInOutError& e) {
+        EXPECT_EQ(e.ErrorCode, 2);
+        EXPECT_STREQ(e.what(), "File not found: DICT/diction.5");
+        EXPECT_EQ(e.FileName, "DICT/diction.5");
+    }
+    t.Assign("NODICT\\diction.5");
+    EXPECT_EQ(CodeOf([&] { t.Reset(); }), 3);
+    t.Assign("DICT");
+    EXPECT_EQ(CodeOf([&] { t.Reset(); }), 5);
+    EXPECT_EQ(CodeOf([&] { t.Rewrite(); }), 5);
+    EXPECT_EQ(CodeOf([] { rtl::ReadWholeFile("nothing.here"); }), 2);
+    EXPECT_EQ(CodeOf([] { rtl::ReadWholeFile("DICT"); }), 5);
+    EXPECT_EQ(CodeOf([] { rtl::TextFile u; u.Reset(); }), 102);
+}
+
+// ---------------------------------------------------------------- records
+
+constexpr std::size_t kRec = 5;
+
+std::vector<std::uint8_t> Record(int i) {
+    return {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i >> 8), 0xA0, 'x', static_cast<std::uint8_t>(255 - i)};
+}
+
+TEST_F(TempFolder, RecordsRoundTrip) {
+    rtl::RecordFile f(kRec);
+    f.Assign("SAVE\\slot1.sav");
+    EXPECT_EQ(CodeOf([&] { f.Rewrite(); }), 3);  // no such folder
+    fs::create_directories("save");
+    f.Rewrite();
+    EXPECT_TRUE(f.IsOpen());
+    EXPECT_TRUE(f.Eof());
+    for (int i = 0; i < 3; ++i) f.Write(Record(i).data());
+    EXPECT_EQ(f.FileSize(), 3);
+    EXPECT_EQ(f.FilePos(), 3);
+    f.Close();
+    EXPECT_FALSE(f.IsOpen());
+    EXPECT_EQ(fs::file_size("save/slot1.sav"), 15u);
+
+    f.Reset(true);
+    std::vector<std::uint8_t> rec;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FALSE(f.Eof());
+        f.Read(rec);
+        EXPECT_EQ(rec, Record(i)) << i;
+    }
+    EXPECT_TRUE(f.Eof());
+    EXPECT_EQ(CodeOf([&] { f.Read(rec); }), 100);
+    EXPECT_EQ(f.FilePos(), 3);  // a failed read does not move on
+    f.Seek(1);
+    f.Read(rec);
+    EXPECT_EQ(rec, Record(1));
+    EXPECT_EQ(CodeOf([&] { f.Seek(-1); }), 131);
+    f.Seek(10);
+    EXPECT_EQ(CodeOf([&] { f.Read(rec); }), 100);
+    f.Close();
+}
+
+TEST_F(TempFolder, ShortLastRecordIsAReadError) {
+    Put("old.sav", std::string(12, 'r'));  // two records of five and two stray bytes
+    rtl::RecordFile f(kRec);
+    f.Assign("OLD.SAV");
+    f.Reset();
+    EXPECT_EQ(f.FileSize(), 2);
+    std::uint8_t buf[kRec];
+    f.Read(buf);
+    f.Read(buf);
+    EXPECT_TRUE(f.Eof());
+    EXPECT_EQ(CodeOf([&] { f.Read(buf); }), 100);
+}
+
+TEST_F(TempFolder, MissingAndClosedFiles) {
+    rtl::RecordFile f(kRec);
+    std::uint8_t buf[kRec] = {};
+    EXPECT_EQ(CodeOf([&] { f.Reset(); }), 102);
+    f.Assign("lexaro.ini");
+    EXPECT_EQ(CodeOf([&] { f.Reset(); }), 2);
+    EXPECT_EQ(CodeOf([&] { f.Reset(true); }), 2);
+    EXPECT_FALSE(fs::exists("lexaro.ini"));  // opening an existing file never creates one
+    EXPECT_EQ(CodeOf([&] { f.Read(buf); }), 103);
+    EXPECT_EQ(CodeOf([&] { f.Write(buf); }), 103);
+    EXPECT_EQ(CodeOf([&] { f.FileSize(); }), 103);
+    EXPECT_EQ(CodeOf([&] { f.Seek(0); }), 103);
+    EXPECT_EQ(CodeOf([&] { f.Erase(); }), 2);
+    f.Close();  // closing a closed file is harmless
+    EXPECT_THROW(rtl::RecordFile(0), std::invalid_argument);
+}
+
+TEST_F(TempFolder, ReadOnlyFileOpensForReading) {
+    Put("ro.dat", "ABCDEFGHIJ");
+    fs::permissions("ro.dat", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    rtl::RecordFile f(kRec);
+    f.Assign("RO.DAT");
+    f.Reset(true);
+    std::uint8_t buf[kRec];
+    f.Read(buf);
+    EXPECT_EQ(std::string(buf, buf + kRec), "ABCDE");
+    EXPECT_EQ(CodeOf([&] { f.Write(buf); }), 5);  // opened for reading only
+    EXPECT_EQ(CodeOf([&] { f.Truncate(); }), 5);
+    f.Close();
+    if (!IsRoot()) {
+        EXPECT_EQ(CodeOf([&] { f.Reset(false); }), 5);
+    }
+    EXPECT_EQ(Get("ro.dat"), "ABCDEFGHIJ");
+}
+
+TEST_F(TempFolder, OverwriteTruncateAndErase) {
+    rtl::RecordFile f(kRec);
+    f.Assign("work.tmp");
+    f.Rewrite();
+    for (int i = 0; i < 4; ++i) f.Write(Record(i).data());
+    std::vector<std::uint8_t> rec;
+    f.Seek(0);
+    f.Read(rec);  // brings the start of the file into memory
+    f.Seek(2);
+    f.Write(Record(77).data());
+    f.Seek(2);
+    f.Read(rec);
+    EXPECT_EQ(rec, Record(77));  // what is read is what was written
+    f.Seek(4);
+    f.Write(Record(5).data());  // appends
+    EXPECT_EQ(f.FileSize(), 5);
+    f.Seek(2);
+    f.Truncate();
+    EXPECT_EQ(f.FileSize(), 2);
+    EXPECT_TRUE(f.Eof());
+    EXPECT_EQ(CodeOf([&] { f.Read(rec); }), 100);
+    f.Seek(1);
+    f.Read(rec);
+    EXPECT_EQ(rec, Record(1));
+    f.Close();
+    EXPECT_EQ(fs::file_size("work.tmp"), 10u);
+
+    // Rewrite empties an existing file
+    f.Rewrite();
+    EXPECT_EQ(f.FileSize(), 0);
+    f.Erase();
+    EXPECT_FALSE(f.IsOpen());
+    EXPECT_FALSE(fs::exists("work.tmp"));
+}
+
+TEST_F(TempFolder, LargeFileOfOddRecordsReadsInAnyOrder) {
+    // records that straddle the boundaries of what is kept in memory
+    constexpr std::size_t size = 997;
+    constexpr int count = 300;
+    auto fill = [](int i) {
+        std::vector<std::uint8_t> r(size);
+        for (std::size_t k = 0; k < size; ++k) r[k] = static_cast<std::uint8_t>(i * 31 + k * 7);
+        return r;
+    };
+    rtl::RecordFile f(size);
+    f.Assign("cand.tmp");
+    f.Rewrite();
+    for (int i = 0; i < count; ++i) f.Write(fill(i).data());
+    f.Close();
+    f.Reset();
+    std::vector<std::uint8_t> rec;
+    for (int i = 0; i < count; ++i) {
+        f.Read(rec);
+        ASSERT_EQ(rec, fill(i)) << i;
+    }
+    // a bubble pass from the end, as the computer sorts its work file in place
+    for (int i = count - 1; i > 0; --i) {
+        std::vector<std::uint8_t> a, b;
+        f.Seek(i - 1);
+        f.Read(a);
+        f.Read(b);
+        f.Seek(i - 1);
+        f.Write(b.data());
+        f.Write(a.data());
+    }
+    f.Seek(0);
+    f.Read(rec);
+    EXPECT_EQ(rec, fill(count - 1));
+    for (int i = 1; i < count; ++i) {
+        f.Read(rec);
+        ASSERT_EQ(rec, fill(i - 1)) << i;
+    }
+}
+
+// ---------------------------------------------------------------- text
+
+TEST_F(TempFolder, TextLinesEndInCrLfOrLf) {
+    Put("list.txt", "KOT=O\r\nKOTY\nA\rB\r\n\r\nlast");
+    rtl::TextFile t;
+    t.Assign("LIST.TXT");
+    t.Reset();
+    std::vector<std::string> lines;
+    while (!t.Eof()) {
+        std::string line;
+        t.ReadLn(line);
+        lines.push_back(line);
+    }
+    EXPECT_EQ(lines, (std::vector<std::string>{"KOT=O", "KOTY", "A\rB", "", "last"}));
+    std::string after = "unchanged";
+    t.ReadLn(after);
+    EXPECT_EQ(after, "");  // reading at the end gives an empty line
+    t.Close();
+
+    Put("crlf.txt", "one\r\n");
+    t.Assign("crlf.txt");
+    t.Reset();
+    std::string line;
+    t.ReadLn(line);
+    EXPECT_EQ(line, "one");
+    EXPECT_TRUE(t.Eof());
+}
+
+TEST_F(TempFolder, WrittenLinesEndInCrLf) {
+    rtl::TextFile t;
+    t.Assign("diction.user.add.txt");
+    EXPECT_EQ(CodeOf([&] { t.Append(); }), 2);
+    t.Rewrite();
+    t.WriteLn(rtl::Ansi("КОТ=домашний"));
+    t.Write("PART");
+    t.WriteLn("");
+    EXPECT_EQ(CodeOf([&] { t.Eof(); }), 104);
+    std::string line;
+    EXPECT_EQ(CodeOf([&] { t.ReadLn(line); }), 104);
+    t.Close();
+    t.Append();
+    t.WriteLn(rtl::Ansi("ПЁС"));
+    t.Close();
+    EXPECT_EQ(Get("diction.user.add.txt"), rtl::Ansi("КОТ=домашний\r\nPART\r\nПЁС\r\n"));
+    t.Reset();
+    EXPECT_EQ(CodeOf([&] { t.WriteLn("x"); }), 105);
+    t.Erase();
+    EXPECT_FALSE(fs::exists("diction.user.add.txt"));
+}
+
+TEST_F(TempFolder, LongLinesAndCountedLines) {
+    const std::string big(200000, 'W');
+    const std::string word35 = std::string(35, 'A');
+    Put("DICT/diction.1", big + "\r\n" + word35 + "BCD=marks\r\nEND");
+    rtl::TextFile t;
+    t.Assign("dict\\diction.1");
+    t.Reset();
+    std::string line;
+    t.ReadLn(line);
+    EXPECT_EQ(line, big);
+    rtl::ShortString<35> counted;
+    t.ReadLn(counted);  // the rest of a long line is skipped
+    EXPECT_EQ(counted, word35);
+    t.ReadLn(counted);
+    EXPECT_EQ(counted, "END");
+    EXPECT_TRUE(t.Eof());
+
+    // a long write goes out whole
+    t.Assign("big.txt");
+    t.Rewrite();
+    for (int i = 0; i < 20000; ++i) t.WriteLn("0123456789");
+    t.Close();
+    EXPECT_EQ(fs::file_size("big.txt"), 20000u * 12u);
+}
+
+// ---------------------------------------------------------------- whole files
+
+TEST_F(TempFolder, AtomicWriteReplacesTheWholeFile) {
+    Put("Lexaro.INI", "old settings");
+    rtl::WriteFileAtomic("lexaro.ini", Bytes("new"));
+    EXPECT_EQ(Get("Lexaro.INI"), "new");  // the existing file, whatever its case
+    EXPECT_FALSE(fs::exists("lexaro.ini"));
+    rtl::WriteFileAtomic("fresh.bin", {});
+    EXPECT_EQ(fs::file_size("fresh.bin"), 0u);
+    EXPECT_EQ(rtl::ReadWholeFile("FRESH.BIN"), std::vector<std::uint8_t>{});
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2);  // no leftovers
+    EXPECT_EQ(CodeOf([] { rtl::WriteFileAtomic("no\\folder\\x.ini", {1}); }), 3);
+}
+
+TEST_F(TempFolder, FailedAtomicWriteLeavesTheOldFile) {
+    if (IsRoot()) GTEST_SKIP() << "root may write into a read-only folder";
+    Put("locked/lexaro.ini", "old settings");
+    fs::permissions("locked", fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_EQ(CodeOf([] { rtl::WriteFileAtomic("LOCKED\\lexaro.ini", Bytes("new")); }), 5);
+    EXPECT_EQ(Get("locked/lexaro.ini"), "old settings");
+    EXPECT_EQ(std::distance(fs::directory_iterator("locked"), fs::directory_iterator()), 1);
+
+    // a read-only file in a writable folder is not replaced either
+    Put("ro.ini", "keep");
+    fs::permissions("ro.ini", fs::perms::owner_read);
+    EXPECT_EQ(CodeOf([] { rtl::WriteFileAtomic("ro.ini", Bytes("new")); }), 5);
+    EXPECT_EQ(Get("ro.ini"), "keep");
+}
+
+// The disk refuses the data half-way (a file size limit stands in for a full
+// disk, and works for root too).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        rlimit lim = old_;
+        lim.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &lim);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, old_handler_);
+    }
+
+private:
+    rlimit old_{};
+    void (*old_handler_)(int) = nullptr;
+};
+
+TEST_F(TempFolder, WriteThatFailsHalfWayLosesNothing) {
+    Put("lexaro.ini", "old settings");
+    {
+        FileSizeLimit limit(1000);
+        EXPECT_EQ(CodeOf([] { rtl::WriteFileAtomic("LEXARO.INI", std::vector<std::uint8_t>(5000, 7)); }), 101);
+
+        rtl::RecordFile f(600);
+        f.Assign("records.dat");
+        f.Rewrite();
+        std::vector<std::uint8_t> rec(600, 1);
+        f.Write(rec.data());
+        EXPECT_EQ(CodeOf([&] { f.Write(rec.data()); }), 101);
+        EXPECT_EQ(f.FilePos(), 1);
+        f.Close();
+
+        rtl::TextFile t;
+        t.Assign("words.txt");
+        t.Rewrite();
+        t.Write(std::string(5000, 'A'));
+        EXPECT_EQ(CodeOf([&] { t.Close(); }), 101);
+        EXPECT_FALSE(t.IsOpen());
+    }
+    EXPECT_EQ(Get("lexaro.ini"), "old settings");
+    std::vector<std::string> names;
+    for (auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"lexaro.ini", "records.dat", "words.txt"}));  // no temporary file left
+}
+
+TEST_F(TempFolder, AtomicWriteKeepsTheFileMode) {
+    Put("profile.ini", "a");
+    fs::permissions("profile.ini", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    rtl::WriteFileAtomic("profile.ini", Bytes("b"));
+    EXPECT_EQ(fs::status("profile.ini").permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+}  // namespace
