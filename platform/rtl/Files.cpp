@@ -87,9 +87,32 @@ ssize_t ReadAt(int fd, void* data, std::size_t n, std::int64_t at) {
     return static_cast<ssize_t>(got);
 }
 
-bool IsDirectoryFd(int fd) {
+[[noreturn]] void RaiseErrno(int err, std::string_view name, int fallback) {
+    throw EInOutError(IoErrorFromErrno(err, name, fallback), name);
+}
+
+// Opens an assigned game file; a directory is refused as the original
+// platform refuses it. The size in bytes goes to *size.
+int OpenGameFile(std::string_view name, bool assigned, int flags, std::int64_t* size = nullptr) {
+    if (!assigned) throw EInOutError(ioFileNotAssigned, name);
+    std::string path = ResolveName(name);
+    if (path.empty()) throw EInOutError(ioFileNotFound, name);
+    int fd = OpenRetry(path, flags);
+    if (fd < 0) RaiseErrno(errno, name, ioAccessDenied);
     struct stat st;
-    return ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        throw EInOutError(ioAccessDenied, name);
+    }
+    if (size) *size = st.st_size;
+    return fd;
+}
+
+void EraseGameFile(std::string_view name, bool assigned) {
+    if (!assigned) throw EInOutError(ioFileNotAssigned, name);
+    std::string path = ResolveName(name);
+    if (path.empty()) throw EInOutError(ioFileNotFound, name);
+    if (::unlink(path.c_str()) != 0) RaiseErrno(errno, name, ioAccessDenied);
 }
 
 mode_t NewFileMode() {
@@ -147,25 +170,12 @@ void RecordFile::Assign(std::string_view name) {
     assigned_ = true;
 }
 
-void RecordFile::Fail(int err, int fallback) const {
-    throw EInOutError(IoErrorFromErrno(err, name_, fallback), name_);
-}
+void RecordFile::Fail(int err, int fallback) const { RaiseErrno(err, name_, fallback); }
 
 void RecordFile::Open(int flags) {
-    if (!assigned_) throw EInOutError(ioFileNotAssigned, name_);
     Close();
-    std::string path = ResolveName(name_);
-    if (path.empty()) throw EInOutError(ioFileNotFound, name_);
-    int fd = OpenRetry(path, flags);
-    if (fd < 0) Fail(errno, ioAccessDenied);
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-        ::close(fd);
-        throw EInOutError(ioAccessDenied, name_);
-    }
-    fd_ = fd;
+    fd_ = OpenGameFile(name_, assigned_, flags, &bytes_);
     readOnly_ = (flags & O_ACCMODE) == O_RDONLY;
-    bytes_ = st.st_size;
     pos_ = 0;
     cache_.clear();
     cacheStart_ = 0;
@@ -272,10 +282,8 @@ void RecordFile::Close() {
 }
 
 void RecordFile::Erase() {
-    if (!assigned_) throw EInOutError(ioFileNotAssigned, name_);
     Close();
-    std::string path = ResolveName(name_);
-    if (path.empty() || ::unlink(path.c_str()) != 0) Fail(path.empty() ? ENOENT : errno, ioAccessDenied);
+    EraseGameFile(name_, assigned_);
 }
 
 // ---------------------------------------------------------------- TextFile
@@ -294,22 +302,11 @@ void TextFile::Assign(std::string_view name) {
     assigned_ = true;
 }
 
-void TextFile::Fail(int err, int fallback) const {
-    throw EInOutError(IoErrorFromErrno(err, name_, fallback), name_);
-}
+void TextFile::Fail(int err, int fallback) const { RaiseErrno(err, name_, fallback); }
 
 void TextFile::Open(int flags, bool forWriting) {
-    if (!assigned_) throw EInOutError(ioFileNotAssigned, name_);
     Close();
-    std::string path = ResolveName(name_);
-    if (path.empty()) throw EInOutError(ioFileNotFound, name_);
-    int fd = OpenRetry(path, flags);
-    if (fd < 0) Fail(errno, ioAccessDenied);
-    if (IsDirectoryFd(fd)) {
-        ::close(fd);
-        throw EInOutError(ioAccessDenied, name_);
-    }
-    fd_ = fd;
+    fd_ = OpenGameFile(name_, assigned_, flags);
     writing_ = forWriting;
     buf_.clear();
     bufPos_ = 0;
@@ -408,10 +405,8 @@ void TextFile::Close() {
 }
 
 void TextFile::Erase() {
-    if (!assigned_) throw EInOutError(ioFileNotAssigned, name_);
     Discard();
-    std::string path = ResolveName(name_);
-    if (path.empty() || ::unlink(path.c_str()) != 0) Fail(path.empty() ? ENOENT : errno, ioAccessDenied);
+    EraseGameFile(name_, assigned_);
 }
 
 // ---------------------------------------------------------------- whole files
@@ -429,11 +424,11 @@ void WriteFileAtomic(std::string_view name, const std::vector<std::uint8_t>& byt
     }
     std::string tmp = target + ".~XXXXXX";
     int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
-    if (fd < 0) throw EInOutError(IoErrorFromErrno(errno, name, ioAccessDenied), name);
+    if (fd < 0) RaiseErrno(errno, name, ioAccessDenied);
     auto fail = [&](int err, int fallback) {
         ::close(fd);
         ::unlink(tmp.c_str());
-        throw EInOutError(IoErrorFromErrno(err, name, fallback), name);
+        RaiseErrno(err, name, fallback);
     };
     if (::fchmod(fd, mode) != 0) fail(errno, ioAccessDenied);
     if (!bytes.empty() && !WriteAll(fd, bytes.data(), bytes.size())) fail(errno, ioWriteError);
@@ -441,16 +436,17 @@ void WriteFileAtomic(std::string_view name, const std::vector<std::uint8_t>& byt
     if (::close(fd) != 0) {
         int err = errno;
         ::unlink(tmp.c_str());
-        throw EInOutError(IoErrorFromErrno(err, name, ioWriteError), name);
+        RaiseErrno(err, name, ioWriteError);
     }
     if (::rename(tmp.c_str(), target.c_str()) != 0) {
         int err = errno;
         ::unlink(tmp.c_str());
-        throw EInOutError(IoErrorFromErrno(err, name, ioAccessDenied), name);
+        RaiseErrno(err, name, ioAccessDenied);
     }
     // make the rename itself durable; a failure here loses nothing already written
-    std::string dir = target.substr(0, target.find_last_of('/') == std::string::npos ? 0 : target.find_last_of('/') + 1);
-    int dfd = OpenRetry(dir.empty() ? "." : dir, O_RDONLY | O_DIRECTORY);
+    std::size_t slash = target.find_last_of('/');
+    std::string dir = slash == std::string::npos ? std::string(".") : target.substr(0, slash + 1);
+    int dfd = OpenRetry(dir, O_RDONLY | O_DIRECTORY);
     if (dfd >= 0) {
         ::fsync(dfd);
         ::close(dfd);
@@ -458,14 +454,7 @@ void WriteFileAtomic(std::string_view name, const std::vector<std::uint8_t>& byt
 }
 
 std::vector<std::uint8_t> ReadWholeFile(std::string_view name) {
-    std::string path = ResolveName(name);
-    if (path.empty()) throw EInOutError(ioFileNotFound, name);
-    int fd = OpenRetry(path, O_RDONLY);
-    if (fd < 0) throw EInOutError(IoErrorFromErrno(errno, name, ioAccessDenied), name);
-    if (IsDirectoryFd(fd)) {
-        ::close(fd);
-        throw EInOutError(ioAccessDenied, name);
-    }
+    int fd = OpenGameFile(name, true, O_RDONLY);
     std::vector<std::uint8_t> out;
     for (;;) {
         std::size_t old = out.size();
@@ -478,7 +467,7 @@ std::vector<std::uint8_t> ReadWholeFile(std::string_view name) {
         if (r < 0) {
             int err = errno;
             ::close(fd);
-            throw EInOutError(IoErrorFromErrno(err, name, ioReadError), name);
+            RaiseErrno(err, name, ioReadError);
         }
         out.resize(old + static_cast<std::size_t>(r));
         if (r == 0) break;
