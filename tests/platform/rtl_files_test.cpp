@@ -109,6 +109,13 @@ TEST_F(TempFolder, CyrillicGameNamesMeetUtf8NamesOnDisk) {
     EXPECT_EQ(rtl::ReadWholeFile(game), Bytes("profile"));
     EXPECT_EQ(rtl::ResolveName(rtl::Ansi("ЁЖИК.ini")), "ЁЖИК.ini");  // a new file gets a UTF-8 name
     EXPECT_EQ(rtl::DiskToGameName("Игрок.ini"), rtl::Ansi("Игрок.ini"));
+
+    // a name on disk in raw Windows-1251 bytes (not UTF-8) is found as well
+    Put(rtl::Ansi("Пёс.ini"), "raw");
+    EXPECT_EQ(rtl::ResolveName(rtl::Ansi("ПЁС.INI")), rtl::Ansi("Пёс.ini"));
+    // a UTF-8 name the code page cannot spell is never taken for '?'
+    Put("日本.txt", "cjk");
+    EXPECT_EQ(rtl::ResolveName("??.TXT"), "??.TXT");
 }
 
 TEST_F(TempFolder, CurrentDirectoryIsAGameName) {
