@@ -72,41 +72,43 @@ void TPlayer::Write(std::uint8_t* buf) const {
   buf[22] = Id;
 }
 
+namespace {
+
+// The fields both laid-word layouts share.
+template <class W>
+void ReadWordPlace(W& w, const std::uint8_t* buf) {
+  GetString(buf, 0, w.Word);
+  w.First = buf[16];
+  w.Last = buf[17];
+  w.Line = buf[18];
+  w.Dir = buf[19];
+}
+
+template <class W>
+void WriteWordPlace(const W& w, std::uint8_t* buf) {
+  std::memset(buf, 0, W::Size);
+  PutString(buf, 0, w.Word);
+  buf[16] = w.First;
+  buf[17] = w.Last;
+  buf[18] = w.Line;
+  buf[19] = w.Dir;
+}
+
+}  // namespace
+
 void TLaidWord::Read(const std::uint8_t* buf) {
-  GetString(buf, 0, Word);
-  First = buf[16];
-  Last = buf[17];
-  Line = buf[18];
-  Dir = buf[19];
+  ReadWordPlace(*this, buf);
   Score = buf[20];
 }
 
 void TLaidWord::Write(std::uint8_t* buf) const {
-  std::memset(buf, 0, Size);
-  PutString(buf, 0, Word);
-  buf[16] = First;
-  buf[17] = Last;
-  buf[18] = Line;
-  buf[19] = Dir;
+  WriteWordPlace(*this, buf);
   buf[20] = Score;
 }
 
-void TOldLaidWord::Read(const std::uint8_t* buf) {
-  GetString(buf, 0, Word);
-  First = buf[16];
-  Last = buf[17];
-  Line = buf[18];
-  Dir = buf[19];
-}
+void TOldLaidWord::Read(const std::uint8_t* buf) { ReadWordPlace(*this, buf); }
 
-void TOldLaidWord::Write(std::uint8_t* buf) const {
-  std::memset(buf, 0, Size);
-  PutString(buf, 0, Word);
-  buf[16] = First;
-  buf[17] = Last;
-  buf[18] = Line;
-  buf[19] = Dir;
-}
+void TOldLaidWord::Write(std::uint8_t* buf) const { WriteWordPlace(*this, buf); }
 
 void TImageState::Read(const std::uint8_t* buf) {
   Left = GetI32(buf, 0);

@@ -62,8 +62,7 @@ static_assert(kOldTileStates + kTileImages * TImageState::Size == kOldControlVis
 static_assert(kOldHintsLeft + 4 == TOldSaveRecord::Size);
 
 // The fields both layouts hold at the same offsets.
-template <class R>
-void ReadHead(R& r, const std::uint8_t* buf) {
+void ReadHead(TSaveHead& r, const std::uint8_t* buf) {
   GetString(buf, kSaveDate, r.SaveDate);
   GetString(buf, kSaveTime, r.SaveTime);
   GetString(buf, kDescription, r.Description);
@@ -82,8 +81,7 @@ void ReadHead(R& r, const std::uint8_t* buf) {
   for (int p = 0; p < kPlayerSlots; ++p) r.Players[p].Read(buf + kPlayers + TPlayer::Size * p);
 }
 
-template <class R>
-void WriteHead(const R& r, std::uint8_t* buf) {
+void WriteHead(const TSaveHead& r, std::uint8_t* buf) {
   PutString(buf, kSaveDate, r.SaveDate);
   PutString(buf, kSaveTime, r.SaveTime);
   PutString(buf, kDescription, r.Description);
@@ -314,20 +312,7 @@ std::uint8_t AllowanceForHintsLeft(std::uint8_t hintsLeft) {
 
 TSaveRecord ConvertOldSaveRecord(const TOldSaveRecord& old) {
   TSaveRecord r;
-  r.SaveDate = old.SaveDate;
-  r.SaveTime = old.SaveTime;
-  r.Description = old.Description;
-  r.GameMode = old.GameMode;
-  r.Intellect = old.Intellect;
-  r.GameLimit = old.GameLimit;
-  r.WordStock = old.WordStock;
-  r.Clock1Caption = old.Clock1Caption;
-  r.Clock2Caption = old.Clock2Caption;
-  r.ClockHours = old.ClockHours;
-  r.ClockMinutes = old.ClockMinutes;
-  r.ClockSeconds = old.ClockSeconds;
-  r.Board = old.Board;
-  r.Players = old.Players;
+  static_cast<TSaveHead&>(r) = old;  // texts have the same capacities in both
   r.Racks = old.Racks;
 
   for (int row = 0; row < kOldLaidWordRows; ++row) {

@@ -32,9 +32,8 @@ using PlayerTable = std::array<TPlayer, kPlayerSlots>;
 using RackTable = std::array<std::array<TRackTile, kRackSlots>, kPlayerSlots>;
 using TileStateTable = std::array<TImageState, kTileImages>;
 
-struct TSaveRecord {
-  static constexpr std::size_t Size = 73136;
-
+// The fields both layouts hold alike, at the same offsets (0x0000..0x0CA3).
+struct TSaveHead {
   rtl::ShortString<10> SaveDate;      // "07-03-2004"
   rtl::ShortString<20> SaveTime;      // "09:05"
   rtl::ShortString<150> Description;  // the slot's hint
@@ -49,6 +48,11 @@ struct TSaveRecord {
   std::uint16_t ClockSeconds = 0;
   BoardCells Board{};
   PlayerTable Players{};
+};
+
+struct TSaveRecord : TSaveHead {
+  static constexpr std::size_t Size = 73136;
+
   std::array<std::array<TLaidWord, kPlayerSlots>, kLaidWordRows> LaidWords{};
   RackTable Racks{};
   std::uint8_t CurrentPlayer = 0;  // 1 or 2
@@ -72,23 +76,9 @@ struct TSaveRecord {
   void Write(std::uint8_t* buf) const;
 };
 
-struct TOldSaveRecord {
+struct TOldSaveRecord : TSaveHead {
   static constexpr std::size_t Size = 70064;
 
-  rtl::ShortString<10> SaveDate;
-  rtl::ShortString<20> SaveTime;
-  rtl::ShortString<150> Description;
-  std::uint8_t GameMode = 0;
-  std::uint8_t Intellect = 0;
-  rtl::ShortString<20> GameLimit;
-  rtl::ShortString<20> WordStock;
-  rtl::ShortString<7> Clock1Caption;
-  rtl::ShortString<7> Clock2Caption;
-  std::uint16_t ClockHours = 0;
-  std::uint16_t ClockMinutes = 0;
-  std::uint16_t ClockSeconds = 0;
-  BoardCells Board{};
-  PlayerTable Players{};
   std::array<std::array<TOldLaidWord, kPlayerSlots>, kOldLaidWordRows> OldLaidWords{};
   // Per player: the scores of the laid words in row order, each written
   // between a "+" and the next ")".
