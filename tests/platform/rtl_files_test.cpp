@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class TempFolder : public ::testing::Test {
+class RtlFiles : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string tmpl = (fs::temp_directory_path() / "lexaro-rtl-XXXXXX").string();
@@ -66,7 +66,7 @@ protected:
 
 // ---------------------------------------------------------------- names
 
-TEST_F(TempFolder, NamesResolveWithoutRegardToCase) {
+TEST_F(RtlFiles, NamesResolveWithoutRegardToCase) {
     Put("grafix/ANIMATIO/X.bmp", "x");
     Put("DICT/diction.27", "");
     struct Case {
@@ -93,7 +93,7 @@ TEST_F(TempFolder, NamesResolveWithoutRegardToCase) {
     EXPECT_FALSE(rtl::DirectoryExists("GRAFIX\\ANIMATIO\\x.bmp"));
 }
 
-TEST_F(TempFolder, ExactCaseWinsOverOtherMatches) {
+TEST_F(RtlFiles, ExactCaseWinsOverOtherMatches) {
     Put("Song.mid", "1");
     Put("SONG.MID", "2");
     Put("song.mid", "3");
@@ -102,7 +102,7 @@ TEST_F(TempFolder, ExactCaseWinsOverOtherMatches) {
     EXPECT_EQ(rtl::ResolveName("Song.MID"), "SONG.MID");  // first match in name order
 }
 
-TEST_F(TempFolder, CyrillicGameNamesMeetUtf8NamesOnDisk) {
+TEST_F(RtlFiles, CyrillicGameNamesMeetUtf8NamesOnDisk) {
     Put("Игрок.ini", "profile");
     const std::string game = rtl::Ansi("ИГРОК.INI");
     EXPECT_EQ(rtl::ResolveName(game), "Игрок.ini");
@@ -118,7 +118,7 @@ TEST_F(TempFolder, CyrillicGameNamesMeetUtf8NamesOnDisk) {
     EXPECT_EQ(rtl::ResolveName("??.TXT"), "??.TXT");
 }
 
-TEST_F(TempFolder, CurrentDirectoryIsAGameName) {
+TEST_F(RtlFiles, CurrentDirectoryIsAGameName) {
     fs::create_directories("Папка/Sub");
     EXPECT_TRUE(rtl::SetCurrentDir(rtl::Ansi("ПАПКА\\sub")));
     EXPECT_EQ(rtl::GetCurrentDir(), rtl::Ansi(dir_.string() + "/Папка/Sub"));
@@ -127,7 +127,7 @@ TEST_F(TempFolder, CurrentDirectoryIsAGameName) {
     EXPECT_EQ(fs::current_path(), dir_);
 }
 
-TEST(NameHelpers, SplitAndJoinGameNames) {
+TEST(RtlNames, SplitAndJoinGameNames) {
     struct Case {
         const char* name;
         const char* file;
@@ -155,7 +155,7 @@ TEST(NameHelpers, SplitAndJoinGameNames) {
     EXPECT_EQ(rtl::ExcludeTrailingBackslash("MEDIA\\"), "MEDIA");
 }
 
-TEST_F(TempFolder, FileOperationsTakeGameNames) {
+TEST_F(RtlFiles, FileOperationsTakeGameNames) {
     Put("DICT/diction.27", "template");
     EXPECT_EQ(rtl::FileSizeOf("dict\\DICTION.27"), 8);
     EXPECT_EQ(rtl::FileSizeOf("dict\\diction.28"), -1);
@@ -193,7 +193,7 @@ TEST_F(TempFolder, FileOperationsTakeGameNames) {
     EXPECT_TRUE(fs::exists("DICT"));
 }
 
-TEST_F(TempFolder, ForceDirectoriesReusesFoldersOfAnyCase) {
+TEST_F(RtlFiles, ForceDirectoriesReusesFoldersOfAnyCase) {
     fs::create_directories("GRAFIX");
     EXPECT_TRUE(rtl::ForceDirectories("grafix\\Players\\Extra"));
     EXPECT_TRUE(fs::is_directory("GRAFIX/Players/Extra"));
@@ -209,7 +209,7 @@ TEST_F(TempFolder, ForceDirectoriesReusesFoldersOfAnyCase) {
 
 // ---------------------------------------------------------------- errors
 
-TEST_F(TempFolder, ErrorsNameTheFileAndCarryTheClassicCodes) {
+TEST_F(RtlFiles, ErrorsNameTheFileAndCarryTheClassicCodes) {
     fs::create_directories("DICT");
     rtl::TextFile t;
     t.Assign("DICT\\diction.5");
@@ -239,7 +239,7 @@ std::vector<std::uint8_t> Record(int i) {
     return {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i >> 8), 0xA0, 'x', static_cast<std::uint8_t>(255 - i)};
 }
 
-TEST_F(TempFolder, RecordsRoundTrip) {
+TEST_F(RtlFiles, RecordsRoundTrip) {
     rtl::RecordFile f(kRec);
     f.Assign("SAVE\\slot1.sav");
     EXPECT_EQ(CodeOf([&] { f.Rewrite(); }), 3);  // no such folder
@@ -273,7 +273,7 @@ TEST_F(TempFolder, RecordsRoundTrip) {
     f.Close();
 }
 
-TEST_F(TempFolder, ShortLastRecordIsAReadError) {
+TEST_F(RtlFiles, ShortLastRecordIsAReadError) {
     Put("old.sav", std::string(12, 'r'));  // two records of five and two stray bytes
     rtl::RecordFile f(kRec);
     f.Assign("OLD.SAV");
@@ -286,7 +286,7 @@ TEST_F(TempFolder, ShortLastRecordIsAReadError) {
     EXPECT_EQ(CodeOf([&] { f.Read(buf); }), 100);
 }
 
-TEST_F(TempFolder, MissingAndClosedFiles) {
+TEST_F(RtlFiles, MissingAndClosedFiles) {
     rtl::RecordFile f(kRec);
     std::uint8_t buf[kRec] = {};
     EXPECT_EQ(CodeOf([&] { f.Reset(); }), 102);
@@ -303,7 +303,7 @@ TEST_F(TempFolder, MissingAndClosedFiles) {
     EXPECT_THROW(rtl::RecordFile(0), std::invalid_argument);
 }
 
-TEST_F(TempFolder, ReadOnlyFileOpensForReading) {
+TEST_F(RtlFiles, ReadOnlyFileOpensForReading) {
     Put("ro.dat", "ABCDEFGHIJ");
     fs::permissions("ro.dat", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     rtl::RecordFile f(kRec);
@@ -321,7 +321,7 @@ TEST_F(TempFolder, ReadOnlyFileOpensForReading) {
     EXPECT_EQ(Get("ro.dat"), "ABCDEFGHIJ");
 }
 
-TEST_F(TempFolder, OverwriteTruncateAndErase) {
+TEST_F(RtlFiles, OverwriteTruncateAndErase) {
     rtl::RecordFile f(kRec);
     f.Assign("work.tmp");
     f.Rewrite();
@@ -356,7 +356,7 @@ TEST_F(TempFolder, OverwriteTruncateAndErase) {
     EXPECT_FALSE(fs::exists("work.tmp"));
 }
 
-TEST_F(TempFolder, LargeFileOfOddRecordsReadsInAnyOrder) {
+TEST_F(RtlFiles, LargeFileOfOddRecordsReadsInAnyOrder) {
     // records that straddle the boundaries of what is kept in memory
     constexpr std::size_t size = 997;
     constexpr int count = 300;
@@ -397,7 +397,7 @@ TEST_F(TempFolder, LargeFileOfOddRecordsReadsInAnyOrder) {
 
 // ---------------------------------------------------------------- text
 
-TEST_F(TempFolder, TextLinesEndInCrLfOrLf) {
+TEST_F(RtlFiles, TextLinesEndInCrLfOrLf) {
     Put("list.txt", "KOT=O\r\nKOTY\nA\rB\r\n\r\nlast");
     rtl::TextFile t;
     t.Assign("LIST.TXT");
@@ -423,7 +423,7 @@ TEST_F(TempFolder, TextLinesEndInCrLfOrLf) {
     EXPECT_TRUE(t.Eof());
 }
 
-TEST_F(TempFolder, WrittenLinesEndInCrLf) {
+TEST_F(RtlFiles, WrittenLinesEndInCrLf) {
     rtl::TextFile t;
     t.Assign("diction.user.add.txt");
     EXPECT_EQ(CodeOf([&] { t.Append(); }), 2);
@@ -445,7 +445,7 @@ TEST_F(TempFolder, WrittenLinesEndInCrLf) {
     EXPECT_FALSE(fs::exists("diction.user.add.txt"));
 }
 
-TEST_F(TempFolder, LongLinesAndCountedLines) {
+TEST_F(RtlFiles, LongLinesAndCountedLines) {
     const std::string big(200000, 'W');
     const std::string word35 = std::string(35, 'A');
     Put("DICT/diction.1", big + "\r\n" + word35 + "BCD=marks\r\nEND");
@@ -472,7 +472,7 @@ TEST_F(TempFolder, LongLinesAndCountedLines) {
 
 // ---------------------------------------------------------------- whole files
 
-TEST_F(TempFolder, AtomicWriteReplacesTheWholeFile) {
+TEST_F(RtlFiles, AtomicWriteReplacesTheWholeFile) {
     Put("Lexaro.INI", "old settings");
     rtl::WriteFileAtomic("lexaro.ini", Bytes("new"));
     EXPECT_EQ(Get("Lexaro.INI"), "new");  // the existing file, whatever its case
@@ -484,7 +484,7 @@ TEST_F(TempFolder, AtomicWriteReplacesTheWholeFile) {
     EXPECT_EQ(CodeOf([] { rtl::WriteFileAtomic("no\\folder\\x.ini", {1}); }), 3);
 }
 
-TEST_F(TempFolder, FailedAtomicWriteLeavesTheOldFile) {
+TEST_F(RtlFiles, FailedAtomicWriteLeavesTheOldFile) {
     if (IsRoot()) GTEST_SKIP() << "root may write into a read-only folder";
     Put("locked/lexaro.ini", "old settings");
     fs::permissions("locked", fs::perms::owner_read | fs::perms::owner_exec);
@@ -520,7 +520,7 @@ private:
     void (*old_handler_)(int) = nullptr;
 };
 
-TEST_F(TempFolder, WriteThatFailsHalfWayLosesNothing) {
+TEST_F(RtlFiles, WriteThatFailsHalfWayLosesNothing) {
     Put("lexaro.ini", "old settings");
     {
         FileSizeLimit limit(1000);
@@ -549,7 +549,7 @@ TEST_F(TempFolder, WriteThatFailsHalfWayLosesNothing) {
     EXPECT_EQ(names, (std::vector<std::string>{"lexaro.ini", "records.dat", "words.txt"}));  // no temporary file left
 }
 
-TEST_F(TempFolder, AtomicWriteKeepsTheFileMode) {
+TEST_F(RtlFiles, AtomicWriteKeepsTheFileMode) {
     Put("profile.ini", "a");
     fs::permissions("profile.ini", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     rtl::WriteFileAtomic("profile.ini", Bytes("b"));

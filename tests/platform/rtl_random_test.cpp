@@ -10,12 +10,12 @@
 
 namespace {
 
-class RandomTest : public ::testing::Test {
+class RtlRandom : public ::testing::Test {
 protected:
     void TearDown() override { rtl::SetRandomizeFixed(false); }
 };
 
-TEST_F(RandomTest, SeedZeroGivesTheClassicSequence) {
+TEST_F(RtlRandom, SeedZeroGivesTheClassicSequence) {
     // the sequence a program of the original runtime draws without Randomize
     rtl::SetRandSeed(0);
     std::vector<int> drawn;
@@ -23,7 +23,7 @@ TEST_F(RandomTest, SeedZeroGivesTheClassicSequence) {
     EXPECT_EQ(drawn, (std::vector<int>{0, 3, 86, 20, 27, 67, 31, 16, 37, 42}));
 }
 
-TEST_F(RandomTest, SameSeedSameDraws) {
+TEST_F(RtlRandom, SameSeedSameDraws) {
     rtl::SetRandSeed(12345);
     std::vector<int> first;
     for (int i = 0; i < 5; ++i) first.push_back(rtl::Random(15));
@@ -32,7 +32,7 @@ TEST_F(RandomTest, SameSeedSameDraws) {
     for (int i = 0; i < 5; ++i) EXPECT_EQ(rtl::Random(15), first[i]) << i;
 }
 
-TEST_F(RandomTest, DrawsStayInRange) {
+TEST_F(RtlRandom, DrawsStayInRange) {
     const int ns[] = {1, 2, 7, 15, 32, 225, 1 << 30, INT_MAX};
     for (int n : ns) {
         rtl::SetRandSeed(static_cast<std::uint32_t>(n) * 7919u);
@@ -53,7 +53,7 @@ TEST_F(RandomTest, DrawsStayInRange) {
     }
 }
 
-TEST_F(RandomTest, EmptyRangeGivesZeroAndStillSteps) {
+TEST_F(RtlRandom, EmptyRangeGivesZeroAndStillSteps) {
     for (int n : {0, -1, INT_MIN}) {
         rtl::SetRandSeed(5);
         EXPECT_EQ(rtl::Random(n), 0) << n;
@@ -61,7 +61,7 @@ TEST_F(RandomTest, EmptyRangeGivesZeroAndStillSteps) {
     }
 }
 
-TEST_F(RandomTest, RealIsTheSeedAsAFraction) {
+TEST_F(RtlRandom, RealIsTheSeedAsAFraction) {
     rtl::SetRandSeed(0xFFFFFFFFu);
     double r = rtl::RandomReal();  // the seed wraps to 0xF7F77BFC
     EXPECT_DOUBLE_EQ(r, static_cast<double>(rtl::RandSeed()) / 4294967296.0);
@@ -72,7 +72,7 @@ TEST_F(RandomTest, RealIsTheSeedAsAFraction) {
     }
 }
 
-TEST_F(RandomTest, FixedRandomizeKeepsASeededGameReproducible) {
+TEST_F(RtlRandom, FixedRandomizeKeepsASeededGameReproducible) {
     rtl::SetRandomizeFixed(true);
     EXPECT_TRUE(rtl::RandomizeFixed());
     rtl::SetRandSeed(42);
@@ -80,7 +80,7 @@ TEST_F(RandomTest, FixedRandomizeKeepsASeededGameReproducible) {
     EXPECT_EQ(rtl::RandSeed(), 42u);
 }
 
-TEST_F(RandomTest, RandomizeInQuickSuccessionGivesNewSeeds) {
+TEST_F(RtlRandom, RandomizeInQuickSuccessionGivesNewSeeds) {
     // the game re-seeds before each tile it puts back face down; calls within
     // one clock tick must not repeat the same draws
     rtl::SetRandomizeFixed(false);

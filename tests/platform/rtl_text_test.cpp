@@ -18,7 +18,7 @@ std::string AllBytes() {
     return s;
 }
 
-TEST(Cp1251, EveryByteSurvivesTheTripThroughUtf8) {
+TEST(RtlCp1251, EveryByteSurvivesTheTripThroughUtf8) {
     const std::string bytes = AllBytes();
     const std::string utf8 = rtl::Cp1251ToUtf8(bytes);
     EXPECT_TRUE(rtl::IsValidUtf8(utf8));
@@ -32,7 +32,7 @@ TEST(Cp1251, EveryByteSurvivesTheTripThroughUtf8) {
     }
 }
 
-TEST(Cp1251, ByteWithoutCharacterBecomesItsC1Control) {
+TEST(RtlCp1251, ByteWithoutCharacterBecomesItsC1Control) {
     // 0x98 is unassigned in the code page; it travels as U+0098 (UTF-8 C2 98)
     EXPECT_EQ(rtl::Cp1251ToUnicode(0x98), U'\u0098');
     EXPECT_EQ(rtl::Cp1251ToUtf8("\x98"), "\xC2\x98");
@@ -40,7 +40,7 @@ TEST(Cp1251, ByteWithoutCharacterBecomesItsC1Control) {
 }
 
 // An independent mapping (the C library's converter) agrees on every assigned byte.
-TEST(Cp1251, AgreesWithTheSystemConverter) {
+TEST(RtlCp1251, AgreesWithTheSystemConverter) {
     iconv_t cd = iconv_open("UTF-8", "CP1251");
     if (cd == reinterpret_cast<iconv_t>(-1)) GTEST_SKIP() << "no CP1251 converter installed";
     for (int c = 0; c < 256; ++c) {
@@ -56,13 +56,13 @@ TEST(Cp1251, AgreesWithTheSystemConverter) {
     iconv_close(cd);
 }
 
-TEST(Cp1251, SourceLiteralsBecomeGameText) {
+TEST(RtlCp1251, SourceLiteralsBecomeGameText) {
     EXPECT_EQ(rtl::Ansi("ИГРОК"), "\xC8\xC3\xD0\xCE\xCA");
     EXPECT_EQ(rtl::Ansi("Ёё №"), "\xA8\xB8 \xB9");
     EXPECT_EQ(rtl::Cp1251ToUtf8(rtl::Ansi("Я В НЕДОУМЕНИИ...")), "Я В НЕДОУМЕНИИ...");
 }
 
-TEST(Cp1251, CharactersWithoutCodeAndBrokenUtf8BecomeQuestionMarks) {
+TEST(RtlCp1251, CharactersWithoutCodeAndBrokenUtf8BecomeQuestionMarks) {
     struct Case {
         const char* utf8;
         const char* expected;
@@ -88,7 +88,7 @@ TEST(Cp1251, CharactersWithoutCodeAndBrokenUtf8BecomeQuestionMarks) {
     EXPECT_FALSE(ok);
 }
 
-TEST(Cp1251, RussianAlphabetChangesCase) {
+TEST(RtlCp1251, RussianAlphabetChangesCase) {
     const std::string upper = rtl::Ansi("АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ");
     const std::string lower = rtl::Ansi("абвгдеёжзийклмнопрстуфхцчшщъыьэюя");
     EXPECT_EQ(rtl::AnsiUpperCase(lower), upper);
@@ -99,7 +99,7 @@ TEST(Cp1251, RussianAlphabetChangesCase) {
     EXPECT_EQ(rtl::AnsiLowerChar(0xA8), 0xB8);  // Ё
 }
 
-TEST(Cp1251, OtherCyrillicPairsChangeCaseAndNothingElseDoes) {
+TEST(RtlCp1251, OtherCyrillicPairsChangeCaseAndNothingElseDoes) {
     const std::string upper = rtl::Ansi("ЂЃЉЊЌЋЏЎЈҐЄЇІЅ");
     const std::string lower = rtl::Ansi("ђѓљњќћџўјґєїіѕ");
     EXPECT_EQ(rtl::AnsiUpperCase(lower), upper);
@@ -121,7 +121,7 @@ TEST(Cp1251, OtherCyrillicPairsChangeCaseAndNothingElseDoes) {
     }
 }
 
-TEST(Cp1251, CompareTextIgnoresCase) {
+TEST(RtlCp1251, CompareTextIgnoresCase) {
     EXPECT_EQ(rtl::AnsiCompareText(rtl::Ansi("компьютер"), rtl::Ansi("КОМПЬЮТЕР")), 0);
     EXPECT_EQ(rtl::AnsiCompareText(rtl::Ansi("ёлка"), rtl::Ansi("ЁЛКА")), 0);
     EXPECT_EQ(rtl::AnsiCompareText("pc", "PC"), 0);
@@ -133,7 +133,7 @@ TEST(Cp1251, CompareTextIgnoresCase) {
     EXPECT_TRUE(rtl::AnsiSameText("", ""));
 }
 
-TEST(Cp1251, LetterClasses) {
+TEST(RtlCp1251, LetterClasses) {
     for (unsigned char c : rtl::Ansi("ЁёАяЎўІіЇїЄєҐґЂђ")) EXPECT_TRUE(rtl::IsCyrillicLetter(c)) << int(c);
     for (unsigned char c : rtl::Ansi("Aa1 №µ«—")) EXPECT_FALSE(rtl::IsCyrillicLetter(c)) << int(c);
     int russian = 0;
@@ -142,7 +142,7 @@ TEST(Cp1251, LetterClasses) {
     EXPECT_FALSE(rtl::IsRussianLetter(static_cast<unsigned char>(rtl::Ansi("ї")[0])));
 }
 
-TEST(ShortString, AssignmentCutsAtTheCapacity) {
+TEST(RtlShortString, AssignmentCutsAtTheCapacity) {
     rtl::ShortString<9> name = "ИГРОК ПЕРВЫЙ";  // bytes of the UTF-8 literal: cut mid-letter
     EXPECT_EQ(name.size(), 9u);
     name = rtl::Ansi("ИГРОК ПЕРВЫЙ");
@@ -177,7 +177,7 @@ TEST(ShortString, AssignmentCutsAtTheCapacity) {
     EXPECT_EQ(rtl::Cut("ab", 4), "ab");
 }
 
-TEST(Bytes, FieldsAreLittleEndianAtTheirOffsets) {
+TEST(RtlBytes, FieldsAreLittleEndianAtTheirOffsets) {
     std::uint8_t buf[12] = {};
     rtl::PutU16(buf, 1, 0xBEEF);
     rtl::PutI16(buf, 3, -2);
@@ -197,7 +197,7 @@ TEST(Bytes, FieldsAreLittleEndianAtTheirOffsets) {
     EXPECT_EQ(rtl::GetU8(buf, 10), 0xA0);
 }
 
-TEST(Bytes, CountedStringFieldStaysInsideItsBytes) {
+TEST(RtlBytes, CountedStringFieldStaysInsideItsBytes) {
     // a 10-byte string[9] field between two guard bytes
     std::uint8_t buf[12];
     std::fill(buf, buf + 12, 0xEE);
