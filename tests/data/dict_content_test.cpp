@@ -1,0 +1,153 @@
+// The default dictionary as the build wrote it into the program folder.
+#include "data/dict/DictBuild.h"
+#include "platform/rtl/Cp1251.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadBytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Letter codes back to UTF-8 text, for readable failures and look-ups.
+std::string Display(const std::string& codes) {
+    std::string ansi;
+    for (unsigned char c : codes) ansi.push_back(c == '=' ? '=' : static_cast<char>(c + 64));
+    return rtl::Cp1251ToUtf8(ansi);
+}
+
+const fs::path kDictDir = fs::path(LEXARO_PROGRAM_DIR) / "DICT";
+
+// Every word of the built dictionary (UTF-8) with its marks ("" without "=").
+const std::map<std::string, std::string>& BuiltWords() {
+    static const std::map<std::string, std::string> words = [] {
+        std::map<std::string, std::string> out;
+        for (int n = 1; n <= dict::kFileCount; ++n) {
+            if (n == dict::kUserAddedFile || n == dict::kUserExcludedFile) continue;
+            std::istringstream in(ReadBytes(kDictDir / dict::DictionaryFileName(n)));
+            std::string line;
+            while (std::getline(in, line)) {
+                if (!line.empty() && line.back() == '\r') line.pop_back();
+                const std::string text = Display(line);
+                const std::size_t eq = text.find('=');
+                out[text.substr(0, eq)] = eq == std::string::npos ? "" : text.substr(eq + 1);
+            }
+        }
+        return out;
+    }();
+    return words;
+}
+
+TEST(DictContent, ProgramFolderHoldsTheFilesOfTheCommittedList) {
+    const auto expected = dict::ParseWordList(ReadBytes(LEXARO_DICT_LIST));
+    for (int n = 1; n <= dict::kFileCount; ++n) {
+        if (n == dict::kUserAddedFile || n == dict::kUserExcludedFile) continue;
+        std::string bytes;
+        for (const std::string& line : expected[n]) bytes += line + "\r\n";
+        const fs::path f = kDictDir / dict::DictionaryFileName(n);
+        ASSERT_TRUE(fs::exists(f)) << f;
+        EXPECT_EQ(ReadBytes(f), bytes) << f << " differs from the committed list";
+    }
+    EXPECT_EQ(fs::file_size(kDictDir / "diction.27"), 0u) << "the template must be empty";
+}
+
+TEST(DictContent, EveryLineIsAWordOfItsFileWithKnownMarks) {
+    const std::string stocks = rtl::Ansi(dict::kStockLetters);
+    const std::string themes = rtl::Ansi(dict::kThemeMarkers);
+    auto code = [](char ansi) { return static_cast<char>(static_cast<unsigned char>(ansi) - 64); };
+    std::set<char> stockCodes, themeCodes;
+    for (char c : stocks) stockCodes.insert(code(c));
+    for (char c : themes) themeCodes.insert(code(c));
+    // The normal-stock letter the computer looks for is the letter code of О.
+    ASSERT_TRUE(stockCodes.count(static_cast<char>(0x8E)));
+
+    std::size_t total = 0;
+    for (int n = 1; n <= dict::kFileCount; ++n) {
+        if (n == dict::kUserAddedFile || n == dict::kUserExcludedFile) continue;
+        const std::string bytes = ReadBytes(kDictDir / dict::DictionaryFileName(n));
+        ASSERT_TRUE(bytes.empty() || bytes.ends_with("\r\n")) << n;
+        std::size_t pos = 0;
+        while (pos < bytes.size()) {
+            const std::size_t end = bytes.find("\r\n", pos);
+            ASSERT_NE(end, std::string::npos);
+            const std::string line = bytes.substr(pos, end - pos);
+            pos = end + 2;
+            ++total;
+            const std::string shown = Display(line);
+            ASSERT_LE(line.size(), dict::kMaxLine) << shown;
+            const std::size_t eq = line.find('=');
+            const std::string word = line.substr(0, eq);
+            ASSERT_GE(word.size(), dict::kMinWord) << shown;
+            ASSERT_LE(word.size(), dict::kMaxWord) << shown;
+            ASSERT_EQ(static_cast<unsigned char>(word[0]) - 127, n) << shown << " in the wrong file";
+            for (unsigned char c : word)
+                ASSERT_TRUE(c >= dict::kFirstLetterCode && c <= dict::kLastLetterCode) << shown;
+            if (eq == std::string::npos) continue;
+            const std::string marks = line.substr(eq);   // "=" included, as the computer reads it
+            ASSERT_GE(marks.size(), 2u) << shown;
+            ASSERT_LE(marks.size(), dict::kMaxMarks) << shown;
+            for (std::size_t i = 1; i < marks.size(); ++i) {
+                const bool stock = stockCodes.count(marks[i]) > 0;
+                ASSERT_TRUE(stock || themeCodes.count(marks[i])) << shown;
+                // Stock filters test the character right after "=".
+                ASSERT_TRUE(!stock || i == 1) << shown;
+                ASSERT_EQ(marks.find(marks[i], i + 1), std::string::npos) << shown;
+            }
+        }
+    }
+    EXPECT_EQ(total, BuiltWords().size()) << "a word is listed twice";
+}
+
+struct KnownWord {
+    const char* word;
+    const char* marks;
+};
+
+void PrintTo(const KnownWord& k, std::ostream* os) { *os << k.word << "=" << k.marks; }
+
+class DictKnownWords : public ::testing::TestWithParam<KnownWord> {};
+
+TEST_P(DictKnownWords, CarriesItsStockAndThemes) {
+    const auto& words = BuiltWords();
+    const auto it = words.find(GetParam().word);
+    ASSERT_NE(it, words.end()) << GetParam().word << " is missing";
+    EXPECT_EQ(it->second, GetParam().marks) << GetParam().word;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DictKnownWords, ::testing::Values(
+    KnownWord{"СТОЛ", "О"}, KnownWord{"КОТ", "О"}, KnownWord{"ЕЖ", "О"},         // Ё folded into Е
+    KnownWord{"КОФЕ", "О"}, KnownWord{"МЕТРО", "О"}, KnownWord{"ПАЛЬТО", "О"},   // reviewed indeclinables
+    KnownWord{"ЖЮРИ", "О"}, KnownWord{"МЕНЮ", "О"}, KnownWord{"АВИЗО", ""},
+    KnownWord{"ОБЩАГА", "Ж"}, KnownWord{"ПЕСНЬ", "У"}, KnownWord{"ПОСЕЩЕНЬЕ", "Б"},
+    KnownWord{"ПОСЕЩЕНИЕ", "О"}, KnownWord{"ЛАБАЗ", "И"},
+    KnownWord{"КОМАНДА", "О"}, KnownWord{"СТЕБЛО", "И"}, KnownWord{"СУК", "О"},   // not taken for obscene roots
+    KnownWord{"МАНДАРИН", "И"},
+    KnownWord{"НЕМЕЦ", "ОН"}, KnownWord{"ГРУЗИНКА", "ИН"}, KnownWord{"ТАТАРИН", "ОН"},
+    KnownWord{"СУЛЬФАТ", "ОХ"}, KnownWord{"АММИАК", "ИХ"}, KnownWord{"ОКСИД", "ОХ"},
+    KnownWord{"ГРИПП", "ОМ"}, KnownWord{"БРОНХИТ", "ИМ"},
+    KnownWord{"МЕТР", "ОД"}, KnownWord{"КИЛОГРАММ", "ОД"}, KnownWord{"ЧАС", "ОД"},
+    KnownWord{"РУБЛЬ", "ОЗ"}, KnownWord{"КОПЕЙКА", "ОЗ"}, KnownWord{"ФУНТ", "ОДЗ"}));
+
+TEST(DictContent, NoProperNameAbbreviationObsceneWordOrOtherForm) {
+    const auto& words = BuiltWords();
+    for (const char* w : {"ИВАН", "МАША", "ПУШКИН", "МОСКВА", "РОССИЯ", "ЕВРОПА", "ГАЗПРОМ",  // names
+                          "СССР", "НАТО", "ЭВМ", "ПЗУ", "ВУЗЫ",                           // abbreviations, a plural
+                          "КОТЫ", "СТОЛА", "ХОДИТЬ", "БЫСТРО",                            // not a noun's nominative singular
+                          "ХУЙ", "ПИЗДА", "МАНДА", "БЛЯДЬ", "ПИЗДЕЦ"})                     // obscene
+        EXPECT_EQ(words.count(w), 0u) << w;
+}
+
+}  // namespace
