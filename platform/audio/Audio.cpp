@@ -9,9 +9,12 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <map>
 #include <system_error>
+#include <utility>
 
 #include "platform/rtl/Cp1251.h"
 #include "platform/rtl/Path.h"
@@ -72,11 +75,21 @@ struct Engine {
     int nextPlayer = 1;
     std::map<int, PlayerState> players;
     std::vector<std::string> log;
+    std::function<void(const std::function<void()>&)> guard;
 
     Owner owner = Owner::None;
     Handle ownerStream = 0;
     int ownerPlayer = 0;
     std::uint64_t tokenCounter = 0;
+
+    Sample* sample(Handle h) {
+        auto it = samples.find(h);
+        return it == samples.end() ? nullptr : &it->second;
+    }
+    Stream* stream(Handle h) {
+        auto it = streams.find(h);
+        return it == streams.end() ? nullptr : &it->second;
+    }
 
     static Engine& get() {
         static Engine e;
@@ -143,7 +156,15 @@ struct Engine {
         auto it = players.find(player);
         if (it == players.end() || !it->second.self->OnNotify) return;
         auto handler = it->second.self->OnNotify;  // the handler may reassign it
-        handler();
+        if (guard) {
+            guard(handler);
+            return;
+        }
+        try {
+            handler();
+        } catch (const std::exception& ex) {
+            std::fprintf(stderr, "media player notification: %s\n", ex.what());
+        }
     }
 
     // Runs on the main thread for every end that SDL_mixer reports.
@@ -299,9 +320,9 @@ Handle SampleLoad(std::string_view gameName, int maxPlaybacks) {
 
 bool SamplePlay(Handle sample) {
     Engine& e = Engine::get();
-    auto it = e.samples.find(sample);
-    if (it == e.samples.end()) return false;
-    Sample& s = it->second;
+    Sample* found = e.sample(sample);
+    if (!found) return false;
+    Sample& s = *found;
     if (s.chunk) {
         // A channel still counts for this sample while it sounds this chunk.
         std::erase_if(s.channels, [&](int ch) {
@@ -318,10 +339,9 @@ bool SamplePlay(Handle sample) {
 }
 
 bool SampleStop(Handle sample) {
-    Engine& e = Engine::get();
-    auto it = e.samples.find(sample);
-    if (it == e.samples.end()) return false;
-    Sample& s = it->second;
+    Sample* found = Engine::get().sample(sample);
+    if (!found) return false;
+    Sample& s = *found;
     for (int ch : s.channels)
         if (Mix_GetChunk(ch) == s.chunk) Mix_HaltChannel(ch);
     s.channels.clear();
@@ -342,10 +362,10 @@ Handle StreamCreateFile(std::string_view gameName) {
 
 bool StreamPlay(Handle stream, bool flush, int flags) {
     Engine& e = Engine::get();
-    auto it = e.streams.find(stream);
-    if (it == e.streams.end()) return false;
+    Stream* s = e.stream(stream);
+    if (!s) return false;
     if (!flush && e.slotPlaying(Owner::Stream, stream, 0)) return true;
-    return e.startInSlot(Owner::Stream, stream, 0, it->second.music, (flags & kLoopFlag) ? -1 : 0);
+    return e.startInSlot(Owner::Stream, stream, 0, s->music, (flags & kLoopFlag) ? -1 : 0);
 }
 
 bool StreamFree(Handle stream) {
@@ -364,10 +384,10 @@ int ChannelIsActive(Handle stream) {
 
 bool ChannelSetAttributes(Handle stream, int freq, int volume, int pan) {
     Engine& e = Engine::get();
-    auto it = e.streams.find(stream);
-    if (it == e.streams.end()) return false;
-    if (volume != -1) it->second.volume = std::clamp(volume, 0, 100);
-    if (pan != -101) it->second.pan = std::clamp(pan, -100, 100);
+    Stream* s = e.stream(stream);
+    if (!s) return false;
+    if (volume != -1) s->volume = std::clamp(volume, 0, 100);
+    if (pan != -101) s->pan = std::clamp(pan, -100, 100);
     if (e.owner == Owner::Stream && e.ownerStream == stream) e.applyMusicVolume();
     return true;
 }
@@ -398,6 +418,10 @@ void MidiOutSetVolume(std::uint32_t volume) {
 }
 
 std::uint32_t MidiOutGetVolume() { return Engine::get().midiVolume; }
+
+void SetNotifyGuard(std::function<void(const std::function<void()>&)> guard) {
+    Engine::get().guard = std::move(guard);
+}
 
 const std::vector<std::string>& PlayLog() { return Engine::get().log; }
 

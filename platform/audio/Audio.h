@@ -96,6 +96,13 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// OnNotify runs from Qt's event queue, where an exception must not escape.
+// The window layer installs its event-handler guard here, so that an error
+// raised by the handler (a song that cannot be opened) reaches the
+// application's standard error box. Without a guard an exception is written
+// to stderr and dropped.
+void SetNotifyGuard(std::function<void(const std::function<void()>&)> guard);
+
 enum TMPModes { mpNotReady, mpStopped, mpPlaying, mpRecording, mpSeeking, mpPaused, mpOpen };
 
 // The invisible media player that plays MIDI songs (and anything else

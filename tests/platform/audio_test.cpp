@@ -116,6 +116,12 @@ protected:
         fs::remove_all(dir_);
     }
     static void Open() { ASSERT_TRUE(audio::Init(-1, 44100, 32)); }
+    // Opens the one-note song in a player that counts its notifications.
+    static void OpenSong(audio::TMediaPlayer& player, int& notified) {
+        player.OnNotify = [&notified] { ++notified; };
+        player.FileName = "MEDIA\\tune.mid";
+        player.Open();
+    }
 
     fs::path old_, dir_;
 };
@@ -337,9 +343,7 @@ TEST_F(AudioTest, StoppingNotifiesOnlyWhileNotifyIsSet) {
     Open();
     audio::TMediaPlayer player;
     int notified = 0;
-    player.OnNotify = [&] { ++notified; };
-    player.FileName = "MEDIA\\tune.mid";
-    player.Open();
+    OpenSong(player, notified);
 
     player.Notify = true;
     player.Play();
@@ -360,9 +364,7 @@ TEST_F(AudioTest, StreamAndMidiSongShareTheMusicSlot) {
     Open();
     audio::TMediaPlayer player;
     int notified = 0;
-    player.OnNotify = [&] { ++notified; };
-    player.FileName = "MEDIA\\tune.mid";
-    player.Open();
+    OpenSong(player, notified);
     audio::Handle s = audio::StreamCreateFile("MEDIA\\Long.wav");
     ASSERT_TRUE(audio::StreamPlay(s, false, 0));
 
@@ -378,14 +380,40 @@ TEST_F(AudioTest, StreamAndMidiSongShareTheMusicSlot) {
     EXPECT_TRUE(audio::StreamFree(s));
 }
 
+// The handler's error reaches the installed guard and never Qt's event loop.
+TEST_F(AudioTest, NotificationErrorsGoThroughTheGuard) {
+    Open();
+    audio::TMediaPlayer player;
+    player.OnNotify = [] { throw audio::EMCIDeviceError("no such song"); };
+    player.FileName = "MEDIA\\tune.mid";
+    player.Open();
+    player.Notify = true;
+
+    player.Play();
+    player.Stop();
+    QCoreApplication::processEvents();  // no guard: written to stderr, dropped
+
+    std::vector<std::string> caught;
+    audio::SetNotifyGuard([&](const std::function<void()>& handler) {
+        try {
+            handler();
+        } catch (const std::exception& e) {
+            caught.push_back(e.what());
+        }
+    });
+    player.Play();
+    player.Stop();
+    EXPECT_TRUE(PumpUntil([&] { return !caught.empty(); }, 1000));
+    EXPECT_EQ(caught, std::vector<std::string>{"no such song"});
+    audio::SetNotifyGuard(nullptr);
+}
+
 TEST_F(AudioTest, PlayerDestroyedWithNewsPendingIsLeftAlone) {
     Open();
     int notified = 0;
     {
         audio::TMediaPlayer player;
-        player.OnNotify = [&] { ++notified; };
-        player.FileName = "MEDIA\\tune.mid";
-        player.Open();
+        OpenSong(player, notified);
         player.Notify = true;
         player.Play();
         player.Stop();  // news queued
