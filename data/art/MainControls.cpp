@@ -177,6 +177,12 @@ QImage menuPanel() {
         QPainter p(&img);
         windowBackground(p, img.rect(), "LEXARO", 30, colour::gold);
         smooth(p);
+        // the outline is rounded: redraw the border along it
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(colour::windowBottom, 3));
+        p.drawRoundedRect(QRectF(0.5, 0.5, 199, 189), 12, 12);
+        p.setPen(QPen(colour::gold, 1.5));
+        p.drawRoundedRect(QRectF(1, 1, 198, 188), 11.5, 11.5);
         for (int i = 0; i < 3; ++i) {
             const QRectF slot(18, 48 + 42 * i, 164, 36);
             p.setPen(QPen(QColor(0, 0, 0, 110), 1));
@@ -194,7 +200,6 @@ QImage menuPanel() {
     m.drawRoundedRect(QRectF(0, 0, 200, 190), 12, 12);
     m.end();
     keyOutside(img, mask);
-    // the title strip and border follow the rounded outline
     return img;
 }
 

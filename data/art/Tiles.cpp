@@ -35,12 +35,14 @@ QImage letterTile(const QColor& face, int n) {
     QImage img = canvas(24, 24, scaled(colour::grid, 0.8));
     QPainter p(&img);
     tileBody(p, face, colour::tileRim);
-    p.setFont(font(Face::Caption, 16));
+    // a narrow bold letter leaves the lower right corner to the value, so the
+    // tails of Щ, Ц and Д stay clear of it
+    p.setFont(font(Face::Narrow, 17));
     p.setPen(colour::tileInk);
-    p.drawText(QRectF(0, 0.5, 21, 21), Qt::AlignCenter, QString(letterOf(n)));
+    p.drawText(QRectF(0.5, -0.5, 17.5, 21), Qt::AlignCenter, QString(letterOf(n)));
     p.setFont(font(Face::Narrow, 8));
     p.setPen(colour::tileValue);
-    p.drawText(QRectF(12, 13.5, 10.5, 9), Qt::AlignRight | Qt::AlignBottom,
+    p.drawText(QRectF(12, 14, 10.8, 9), Qt::AlignRight | Qt::AlignBottom,
                QString::number(kValues[static_cast<std::size_t>(n - 1)]));
     return img;
 }
@@ -72,6 +74,8 @@ QImage faceDownTile() {
 }
 
 }  // namespace
+
+QImage movableTile(int n) { return n == 33 ? starTile() : letterTile(colour::tileFace, n); }
 
 void drawTiles(Output& out) {
     const QColor grey(0xE2, 0xDF, 0xD6);

@@ -31,6 +31,10 @@ int main(int argc, char** argv) {
         art::drawTiles(out);
         art::drawBoard(out);
         art::drawMainControls(out);
+        art::drawDialogs(out);
+        art::drawStartPictures(out);
+        art::drawPortraits(out);
+        art::drawAnimations(out);
         std::printf("lexaro_artgen: %d pictures in %s\n", out.written(), argv[1]);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "lexaro_artgen: %s\n", e.what());
