@@ -270,7 +270,8 @@ report.push('words: ' + words.length);
 for (const s of STOCK_ORDER) report.push('stock ' + (s || 'none') + ': ' + count((w) => entries.get(w).stock === s));
 for (const [t, m] of THEME_MARKERS) report.push('theme ' + m + ' (' + t + '): ' + count((w) => themeOf.get(w).has(t)));
 for (let len = 2; len <= 15; len++) report.push('length ' + len + ': ' + count((w) => w.length === len));
-for (const [k, v] of Object.entries(dropped)) report.push('dropped ' + k + ': ' + v.size);
+// A spelling counts as dropped only when no other reading of it was kept.
+for (const [k, v] of Object.entries(dropped)) report.push('dropped ' + k + ': ' + [...v].filter((w) => !entries.has(w)).length);
 console.log(report.join('\n'));
 if (process.argv.includes('--review')) {
   for (const [t, m] of THEME_MARKERS) {
