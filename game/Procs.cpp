@@ -57,3 +57,18 @@ bool RandomBagCell(std::uint8_t& X, std::uint8_t& Y) {
   } while (Board[X][Y].BagLetter != kBlank);
   return true;
 }
+
+vcl::TImage* TileImageAt(int index) {
+  if (index < 0 || index >= static_cast<int>(TileImages.size())) return nullptr;
+  return TileImages[static_cast<std::size_t>(index)];
+}
+
+vcl::TImage* CellImage(int x, int y) {
+  if (x < 0 || x > 16 || y < 0 || y > 16) return nullptr;
+  return TileImageAt(Board[x][y].Image);
+}
+
+vcl::TPicture* TilePicture(int set, std::uint8_t code) {
+  if (set < 0 || set > 2 || !IsTileCode(code)) return nullptr;
+  return TilePictures[set][code];
+}

@@ -27,6 +27,7 @@ class TTimer;
 class TForm;
 class TPicture;
 class TBitmap;
+class TRegion;
 }  // namespace vcl
 
 using formats::TBoardCell;
@@ -269,6 +270,11 @@ void HideBoardTiles();
 void ShowBoardTiles();
 // Volume: left channel in the low 16 bits, right in the high 16 (0..0xFFFF).
 void SetMidiVolume(std::uint32_t Volume);
+
+// The window region of every pixel whose colour differs from
+// TransparentColor, made of one rectangle per run of such pixels in a row;
+// empty when every pixel is transparent.
+vcl::TRegion BitmapToRegion(vcl::TBitmap& Bitmap, TColor TransparentColor);
 
 // Plays a sound sample when SoundEffects is set. A handle of 0 is silence.
 void PlaySample(audio::Handle Sample);

@@ -1,0 +1,201 @@
+// Reading words on the board: the word through a cell (with the word frames
+// of free placement), connection, the laid-word log, rack feasibility and the
+// clearing of enclosed working letters.
+#include "game/Procs.h"
+#include "platform/vcl/Controls.h"
+
+namespace {
+
+bool OnField(int x, int y) { return x >= 1 && x <= 15 && y >= 1 && y <= 15; }
+
+// The border ring (and anything beyond it) is always empty, whatever a
+// damaged save left in it, so every scan stops there.
+bool CellEmpty(int x, int y) {
+  if (!OnField(x, y)) return true;
+  return Board[x][y].WorkLetter == kBlank && Board[x][y].Letter == kBlank;
+}
+
+// A frame's extent in cells and along which direction it delimits a word.
+struct FrameBox {
+  int firstX, firstY, lastX, lastY;
+  bool across, down, visible, consumed;
+};
+
+FrameBox BoxOf(vcl::TShape* s) {
+  FrameBox b;
+  b.firstX = (s->Left() - 162) / 28;
+  b.firstY = (s->Top() - 34) / 28;
+  b.lastX = (s->Left() + s->Width() - 164) / 28;
+  b.lastY = (s->Top() + s->Height() - 36) / 28;
+  b.across = s->Width() > 26;
+  b.down = s->Height() > 26;
+  b.visible = s->Visible();
+  b.consumed = s->Hint() == "x";
+  return b;
+}
+
+}  // namespace
+
+std::uint8_t ShownLetter(int x, int y) {
+  const TBoardCell& c = Board[x][y];
+  return c.WorkLetter != kBlank ? c.WorkLetter : c.Letter;
+}
+
+void ExtractWord(std::uint8_t X, std::uint8_t Y, std::uint8_t Dir, std::uint8_t& First, std::uint8_t& Last,
+                 bool& MarkTaken, rtl::ShortString<16>& Word) {
+  Word.clear();
+  if (!OnField(X, Y) || (Dir != 1 && Dir != 2)) return;
+  if (WordMarks[X][Y] == 3) {
+    WordMarks[X][Y] = Dir;
+    MarkTaken = true;
+  }
+  const std::uint8_t mark = WordMarks[X][Y];
+
+  // A lone letter: every neighbour empty, or (outside a frame) cut off by a
+  // frame of the neighbour's own.
+  auto apart = [&](int x, int y, std::uint8_t frameMark) {
+    return CellEmpty(x, y) || (mark == 0 && OnField(x, y) && WordMarks[x][y] == frameMark);
+  };
+  if (apart(X, Y + 1, 2) && apart(X, Y - 1, 2) && apart(X + 1, Y, 1) && apart(X - 1, Y, 1)) {
+    Word = std::string(1, static_cast<char>(Board[X][Y].WorkLetter));
+    First = Last = Dir == 1 ? X : Y;
+    return;
+  }
+  if (mark != 0 && mark != Dir) return;
+
+  // Positions run along x (across) or y (down); the frames that count are
+  // those that delimit a word in this direction.
+  const bool across = Dir == 1;
+  auto cellAt = [&](int p, int& x, int& y) {
+    x = across ? p : X;
+    y = across ? Y : p;
+  };
+  auto empty = [&](int p) {
+    int x, y;
+    cellAt(p, x, y);
+    return CellEmpty(x, y);
+  };
+  auto isFirstCell = [&](const FrameBox& b, int p) {
+    return across ? (b.firstX == p && b.firstY == Y) : (b.firstX == X && b.firstY == p);
+  };
+  auto isLastCell = [&](const FrameBox& b, int p) {
+    return across ? (b.lastX == p && b.lastY == Y) : (b.lastX == X && b.lastY == p);
+  };
+  auto spans = [&](const FrameBox& b) { return across ? b.across : b.down; };
+  const bool frames = FreePlacement && !SelectShapes.empty();
+
+  const int start = across ? X : Y;
+  vcl::TShape* wordFrame = nullptr;
+  int p = start;
+  for (;;) {
+    --p;
+    bool stop = false;
+    if (frames) {
+      for (vcl::TShape* s : SelectShapes) {
+        FrameBox b = BoxOf(s);
+        if (spans(b) && b.visible && !b.consumed && isFirstCell(b, p + 1)) {
+          wordFrame = s;
+          stop = true;
+          break;
+        }
+        if (spans(b) && b.visible && isLastCell(b, p) && mark == 0) {
+          stop = true;
+          break;
+        }
+      }
+    }
+    if (stop || empty(p)) break;
+  }
+  First = static_cast<std::uint8_t>(p + 1);
+
+  rtl::ShortString<16> letters;
+  p = First;
+  for (;;) {
+    if (empty(p)) break;
+    int x, y;
+    cellAt(p, x, y);
+    letters += static_cast<char>(ShownLetter(x, y));
+    ++p;
+    if (frames) {
+      if (wordFrame && wordFrame->Visible() && isLastCell(BoxOf(wordFrame), p - 1)) {
+        wordFrame->SetHint("x");
+        break;
+      }
+      bool stop = false;
+      for (vcl::TShape* s : SelectShapes) {
+        FrameBox b = BoxOf(s);
+        if (spans(b) && b.visible && isFirstCell(b, p) && mark == 0) {
+          stop = true;
+          break;
+        }
+      }
+      if (stop) break;
+    }
+  }
+  Last = static_cast<std::uint8_t>(p - 1);
+  if (letters.size() >= 2) Word = letters;
+}
+
+bool IsWordAnchored(std::uint8_t Line, std::uint8_t First, std::uint8_t Last, bool FirstMove, std::uint8_t Dir) {
+  if (Dir != 1 && Dir != 2) return false;
+  for (int i = First; i <= Last; ++i) {
+    int x = Dir == 1 ? i : Line, y = Dir == 1 ? Line : i;
+    if (!OnField(x, y)) continue;
+    const TBoardCell& c = Board[x][y];
+    if (c.Letter != kBlank || c.IsNew == 0 || (FirstMove && c.Bonus == 6)) return true;
+  }
+  return false;
+}
+
+bool IsWordLaid(std::string_view Word, std::uint8_t& First, std::uint8_t& Last, std::uint8_t& Line,
+                std::uint8_t& Dir) {
+  bool found = false;
+  for (int p = 1; p <= 4; ++p)
+    for (int r = 1; r <= 100; ++r) {
+      const TLaidWord& w = LaidWords[r][p];
+      if (w.Word.view() != Word) continue;
+      found = true;
+      First = w.First;
+      Last = w.Last;
+      Line = w.Line;
+      Dir = w.Dir;
+    }
+  return found;
+}
+
+bool CanPlaceFromRack(std::uint8_t First, std::uint8_t Last, std::uint8_t Line, std::uint8_t Dir) {
+  LetterPool.clear();
+  for (const TRackTile& t : WorkRack) LetterPool += static_cast<char>(t.Letter);
+  auto take = [](std::uint8_t c) {
+    std::string pool = LetterPool.str();
+    std::size_t at = pool.find(static_cast<char>(c));
+    if (at == std::string::npos) return false;
+    pool.erase(at, 1);
+    LetterPool = pool;
+    for (TRackTile& t : WorkRack)
+      if (t.Letter == c) {
+        t.Letter = kBlank;
+        break;
+      }
+    return true;
+  };
+  for (int i = First; i <= Last; ++i) {
+    int x = Dir == 1 ? i : Line, y = Dir == 1 ? Line : i;
+    if (!OnField(x, y)) return false;
+    const TBoardCell& c = Board[x][y];
+    if (c.Letter != kBlank) continue;  // a committed letter costs nothing
+    if (c.Free == 0) return false;
+    if (!take(c.WorkLetter) && !take(kStar)) return false;
+  }
+  return true;
+}
+
+void ClearStrayLetters() {
+  for (int x = 1; x <= 15; ++x)
+    for (int y = 1; y <= 15; ++y) {
+      TBoardCell& c = Board[x][y];
+      if (c.WorkLetter != kBlank && Board[x][y - 1].Free == 0 && Board[x][y + 1].Free == 0 &&
+          Board[x - 1][y].Free == 0 && Board[x + 1][y].Free == 0)
+        c.WorkLetter = kBlank;
+    }
+}
