@@ -1,0 +1,703 @@
+#include "platform/vcl/Forms.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QRegion>
+#include <QScreen>
+#include <QTimer>
+#include <algorithm>
+
+#include "platform/rtl/Clock.h"
+#include "platform/rtl/Cp1251.h"
+#include "platform/vcl/MenuSupport.h"
+#include "platform/vcl/QtBridge.h"
+#include "platform/vcl/WidgetSupport.h"
+
+namespace vcl {
+
+TApplication* Application = new TApplication;
+TScreen* Screen = new TScreen;
+
+namespace {
+
+struct Hooks {
+  std::function<void(const std::string&)> errorBox;
+  std::function<void(const std::string&, const std::string&)> messageBox;
+  std::function<void(TForm&)> modal;
+  int cursorShowCount = 0;
+};
+
+Hooks& H() {
+  static Hooks h;
+  return h;
+}
+
+// The outer window of a form: top-level, or a child of the main window.
+class FrameWidget : public QWidget {
+ public:
+  explicit FrameWidget(TForm* form) : form_(form) {}
+  void Detach() { form_ = nullptr; }
+
+ protected:
+  void closeEvent(QCloseEvent* e) override {
+    e->ignore();
+    if (form_) detail::Guarded([this] { form_->Close(); });
+  }
+
+ private:
+  TForm* form_;
+};
+
+// Lies under a modal form over the whole main window and takes the mouse.
+class InputBlocker : public QWidget {
+ public:
+  explicit InputBlocker(QWidget* parent) : QWidget(parent) { setMouseTracking(true); }
+
+ protected:
+  void mousePressEvent(QMouseEvent* e) override { e->accept(); }
+  void mouseReleaseEvent(QMouseEvent* e) override { e->accept(); }
+  void mouseDoubleClickEvent(QMouseEvent* e) override { e->accept(); }
+  void mouseMoveEvent(QMouseEvent* e) override { e->accept(); }
+};
+
+int MenuHeight(QMenuBar* bar) { return bar ? bar->sizeHint().height() : 0; }
+
+}  // namespace
+
+// ---- error handling and keys ----
+
+namespace detail {
+
+void Guarded(const std::function<void()>& handler) {
+  try {
+    handler();
+  } catch (const std::exception& e) {
+    Application->ShowException(e);
+  } catch (...) {
+    Application->ShowException(rtl::Ansi("Неизвестная ошибка"));
+  }
+}
+
+std::uint16_t VirtualKeyOf(const QKeyEvent* e) {
+  const int k = e->key();
+  if ((k >= '0' && k <= '9') || (k >= 'A' && k <= 'Z')) return static_cast<std::uint16_t>(k);
+  if (k >= Qt::Key_F1 && k <= Qt::Key_F12) return static_cast<std::uint16_t>(VK_F1 + (k - Qt::Key_F1));
+  switch (k) {
+    case Qt::Key_Backspace: return VK_BACK;
+    case Qt::Key_Tab: return VK_TAB;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return VK_RETURN;
+    case Qt::Key_Shift: return VK_SHIFT;
+    case Qt::Key_Control: return VK_CONTROL;
+    case Qt::Key_Alt: return VK_MENU;
+    case Qt::Key_Pause: return VK_PAUSE;
+    case Qt::Key_Escape: return VK_ESCAPE;
+    case Qt::Key_Space: return VK_SPACE;
+    case Qt::Key_PageUp: return VK_PRIOR;
+    case Qt::Key_PageDown: return VK_NEXT;
+    case Qt::Key_End: return VK_END;
+    case Qt::Key_Home: return VK_HOME;
+    case Qt::Key_Left: return VK_LEFT;
+    case Qt::Key_Up: return VK_UP;
+    case Qt::Key_Right: return VK_RIGHT;
+    case Qt::Key_Down: return VK_DOWN;
+    case Qt::Key_Insert: return VK_INSERT;
+    case Qt::Key_Delete: return VK_DELETE;
+    default: break;
+  }
+  // Letters of other layouts: the Latin key is unknown, the character still comes.
+  return 0;
+}
+
+void DispatchKeyEvent(TWinControl* target, QKeyEvent* e) {
+  // Forms that preview keys, outermost first, see the key before the target.
+  std::vector<TForm*> previewers;
+  for (TControl* c = target->Parent(); c; c = c->Parent()) {
+    if (auto* f = dynamic_cast<TForm*>(c); f && f->KeyPreview()) previewers.insert(previewers.begin(), f);
+  }
+  if (auto* f = dynamic_cast<TForm*>(target); f && f->KeyPreview()) previewers.push_back(f);
+  auto* targetForm = dynamic_cast<TForm*>(target);
+  const TShiftState shift = ShiftFromQt(0, e->modifiers());
+  const bool down = e->type() == QEvent::KeyPress;
+  if (!down && e->isAutoRepeat()) return;
+
+  std::uint16_t key = VirtualKeyOf(e);
+  if (key != 0) {
+    bool swallowed = false;
+    for (TForm* f : previewers) {
+      if (f == targetForm) continue;
+      auto& handler = down ? f->OnKeyDown : f->OnKeyUp;
+      if (handler) Guarded([&] { handler(f, key, shift); });
+      if (key == 0) {
+        swallowed = true;
+        break;
+      }
+    }
+    if (!swallowed && Alive(target)) Guarded([&] { down ? target->KeyDown(key, shift) : target->KeyUp(key, shift); });
+  }
+  if (!down || !Alive(target)) return;
+  const QString text = e->text();
+  if (text.isEmpty()) return;
+  char ch = static_cast<char>(rtl::UnicodeToCp1251(text.at(0).unicode()));
+  if (text.at(0).unicode() < 0x80) ch = static_cast<char>(text.at(0).unicode());
+  for (TForm* f : previewers) {
+    if (f == targetForm) continue;
+    if (f->OnKeyPress) Guarded([&] { f->OnKeyPress(f, ch); });
+    if (ch == 0) return;
+  }
+  if (Alive(target)) Guarded([&] { target->KeyPress(ch); });
+}
+
+void RefreshCursors() {
+  const QPoint global = QCursor::pos();
+  for (WinSurface* s : WinSurface::AllSurfaces()) {
+    TWinControl* owner = s->Owner();
+    if (!owner) continue;
+    TCursor c = Screen->Cursor();
+    if (c == crDefault) {
+      const QPoint p = s->mapFromGlobal(global);
+      c = owner->ControlForCursor(p.x(), p.y())->EffectiveCursor();
+    }
+    const Qt::CursorShape shape = H().cursorShowCount < 0 ? Qt::BlankCursor : QtCursorShape(c);
+    if (s->cursor().shape() != shape) s->setCursor(shape);
+  }
+}
+
+}  // namespace detail
+
+int ShowSystemCursor(bool show) {
+  H().cursorShowCount += show ? 1 : -1;
+  detail::RefreshCursors();
+  return H().cursorShowCount;
+}
+
+// ---- regions ----
+
+TRegion::TRegion() : region_(std::make_unique<QRegion>()) {}
+TRegion::TRegion(const TRegion& other) : region_(std::make_unique<QRegion>(*other.region_)) {}
+TRegion& TRegion::operator=(const TRegion& other) {
+  *region_ = *other.region_;
+  return *this;
+}
+TRegion::~TRegion() = default;
+void TRegion::Add(const TRect& r) {
+  if (r.Width() > 0 && r.Height() > 0) *region_ += ToQRect(r);
+}
+bool TRegion::Empty() const { return region_->isEmpty(); }
+std::int64_t TRegion::Area() const {
+  std::int64_t a = 0;
+  for (const QRect& r : *region_) a += static_cast<std::int64_t>(r.width()) * r.height();
+  return a;
+}
+bool TRegion::Contains(int x, int y) const { return region_->contains(QPoint(x, y)); }
+TRect TRegion::BoundingRect() const { return FromQRect(region_->boundingRect()); }
+QRegion& TRegion::Qt() { return *region_; }
+const QRegion& TRegion::Qt() const { return *region_; }
+
+// ---- TForm ----
+
+TForm::TForm(TComponent* owner)
+    : TWinControl(owner),
+      frame_(new FrameWidget(this)),
+      surface_(std::make_unique<QImage>()),
+      pending_(std::make_unique<QRegion>()),
+      canvas_(std::make_unique<TCanvas>()) {
+  InitVisible(false);
+  Widget()->setParent(frame_);
+  Widget()->setFocusPolicy(Qt::StrongFocus);
+  Widget()->show();
+  canvas_->Bind(surface_.get(), [this](const TRect& r) { Widget()->update(ToQRect(r)); });
+  SetBounds(0, 0, 320, 240);
+}
+
+TForm::~TForm() {
+  if (OnDestroy) detail::Guarded([this] { OnDestroy(this); });
+  Application->FormDestroyed(this);
+  DestroyComponents();
+  static_cast<FrameWidget*>(frame_)->Detach();
+  delete blocker_;
+  Widget()->setParent(nullptr);
+  delete frame_;
+}
+
+void TForm::DoCreate() {
+  if (OnCreate) detail::Guarded([this] { OnCreate(this); });
+}
+
+bool TForm::IsOverlay() const {
+  const TForm* main = Application->MainForm();
+  return main && main != this && main->frame_->isVisible();
+}
+
+bool TForm::Active() const { return Application->ActiveForm() == this; }
+
+void TForm::SetCaption(const std::string& c) {
+  caption_ = c;
+  if (!IsOverlay()) frame_->setWindowTitle(ToQString(c.empty() ? Application->Title() : c));
+}
+
+void TForm::SetBorderStyle(TFormBorderStyle s) {
+  borderStyle_ = s;
+  if (frame_->isVisible()) PlaceFrame();
+}
+
+void TForm::SetFormStyle(TFormStyle s) {
+  formStyle_ = s;
+  if (frame_->isVisible()) PlaceFrame();
+}
+
+void TForm::SetAlphaBlend(bool a) {
+  alphaBlend_ = a;
+  if (frame_->isVisible()) PlaceFrame();
+  Invalidate();
+}
+
+void TForm::SetAlphaBlendValue(int v) {
+  alphaBlendValue_ = std::clamp(v, 0, 255);
+  if (frame_->isVisible()) PlaceFrame();
+  Invalidate();
+}
+
+void TForm::SetBounds(int left, int top, int width, int height) {
+  if (Application->MainForm() == this) left = top = 0;
+  const int oldW = Width(), oldH = Height();
+  TControl::SetBounds(left, top, width, height);
+  if (Width() != oldW || Height() != oldH || surface_->isNull()) {
+    QImage grown(std::max(Width(), 1), std::max(Height(), 1), QImage::Format_RGB32);
+    grown.fill(ToQColor(Color()));
+    if (!surface_->isNull()) {
+      QPainter p(&grown);
+      p.drawImage(0, 0, *surface_);
+    }
+    *surface_ = grown;
+    InvalidateArea(ClientRect());
+    AlignControls();
+  }
+  PlaceFrame();
+}
+
+void TForm::PlaceWidget() { PlaceFrame(); }
+
+void TForm::PlaceFrame() {
+  const int menuH = MenuHeight(menuBar_);
+  if (IsOverlay()) {
+    QWidget* host = Application->MainForm()->frame_;
+    if (frame_->parentWidget() != host) {
+      const bool shown = frame_->isVisible();
+      frame_->setParent(host);
+      frame_->setWindowFlags(Qt::Widget);
+      frame_->setVisible(shown);
+    }
+    frame_->setGeometry(Left(), Top() + MenuHeight(Application->MainForm()->menuBar_), Width(), Height() + menuH);
+  } else {
+    if (frame_->parentWidget()) {
+      frame_->setParent(nullptr);
+    }
+    Qt::WindowFlags flags = Qt::Window;
+    if (borderStyle_ == bsNone) flags |= Qt::FramelessWindowHint;
+    if (formStyle_ == fsStayOnTop) flags |= Qt::WindowStaysOnTopHint;
+    if (frame_->windowFlags() != flags) {
+      const bool shown = frame_->isVisible();
+      frame_->setWindowFlags(flags);
+      frame_->setVisible(shown);
+    }
+    frame_->setFixedSize(Width(), Height() + menuH);
+    frame_->setWindowTitle(ToQString(caption_.empty() ? Application->Title() : caption_));
+    frame_->setWindowOpacity(alphaBlend_ ? alphaBlendValue_ / 255.0 : 1.0);
+    if (Application->MainForm() != this) frame_->move(Left(), Top());
+  }
+  if (menuBar_) menuBar_->setGeometry(0, 0, Width(), menuH);
+  Widget()->setGeometry(0, menuH, Width(), Height());
+  if (region_) {
+    frame_->setMask(region_->Qt().translated(0, menuH));
+  } else {
+    frame_->clearMask();
+  }
+}
+
+void TForm::SetMenu(TMainMenu* menu) {
+  if (menu_) menu_->OnChanged = nullptr;
+  menu_ = menu;
+  if (menu_) {
+    if (!menuBar_) {
+      menuBar_ = new QMenuBar(frame_);
+      menuBar_->setNativeMenuBar(false);
+    }
+    menu_->OnChanged = [this] {
+      if (menuRebuildQueued_) return;
+      menuRebuildQueued_ = true;
+      QTimer::singleShot(0, frame_, [this] { RebuildMenu(); });
+    };
+    RebuildMenu();
+  } else if (menuBar_) {
+    delete menuBar_;
+    menuBar_ = nullptr;
+  }
+  PlaceFrame();
+}
+
+void TForm::RebuildMenu() {
+  menuRebuildQueued_ = false;
+  if (!menuBar_ || !menu_) return;
+  ClearQtMenu(menuBar_);
+  FillQtMenu(menuBar_, menu_->Items());
+  menuBar_->show();
+}
+
+void TForm::SetWindowRegion(const TRegion* region) {
+  region_ = region ? std::make_unique<TRegion>(*region) : nullptr;
+  PlaceFrame();
+}
+
+TCanvas& TForm::Canvas() { return *canvas_; }
+
+void TForm::InvalidateArea(const TRect& r) {
+  *pending_ += ToQRect(r) & QRect(0, 0, Width(), Height());
+  Widget()->update(ToQRect(r));
+}
+
+void TForm::RepaintArea(const TRect& r) {
+  *pending_ += ToQRect(r) & QRect(0, 0, Width(), Height());
+  Widget()->repaint(ToQRect(r));
+}
+
+void TForm::PaintWindow(QPainter& painter, const QRegion& region) {
+  if (!pending_->isEmpty()) {
+    // The invalid part is erased with the form's colour and handed to OnPaint.
+    const QRegion clip = *pending_;
+    *pending_ = QRegion();
+    {
+      QPainter erase(surface_.get());
+      erase.setClipRegion(clip);
+      erase.fillRect(surface_->rect(), ToQColor(Color()));
+    }
+    if (OnPaint) {
+      canvas_->SetClip(&clip);
+      detail::Guarded([this] { OnPaint(this); });
+      canvas_->SetClip(nullptr);
+    }
+  }
+  if (alphaBlend_ && IsOverlay()) painter.setOpacity(alphaBlendValue_ / 255.0);
+  painter.drawImage(0, 0, *surface_);
+  painter.setOpacity(1.0);
+  PaintControls(painter, region);
+}
+
+bool TForm::KeyDown(std::uint16_t& key, TShiftState shift) { return TWinControl::KeyDown(key, shift); }
+bool TForm::KeyPress(char& key) { return TWinControl::KeyPress(key); }
+bool TForm::KeyUp(std::uint16_t& key, TShiftState shift) { return TWinControl::KeyUp(key, shift); }
+
+void TForm::ShowFrame() {
+  PlaceFrame();
+  if (!IsOverlay() && !placedOnce_ && position_ == poScreenCenter) {
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+      const QRect g = screen->availableGeometry();
+      frame_->move(g.x() + (g.width() - frame_->width()) / 2, g.y() + (g.height() - frame_->height()) / 2);
+    }
+  }
+  placedOnce_ = true;
+  if (modal_ && IsOverlay()) {
+    QWidget* host = Application->MainForm()->frame_;
+    if (!blocker_) blocker_ = new InputBlocker(host);
+    blocker_->setGeometry(host->rect());
+    blocker_->show();
+    blocker_->raise();
+  }
+  frame_->show();
+  frame_->raise();
+  InvalidateArea(ClientRect());
+  Widget()->setFocus(Qt::OtherFocusReason);
+}
+
+void TForm::HideFrame() {
+  frame_->hide();
+  if (blocker_) blocker_->hide();
+}
+
+void TForm::SetVisible(bool v) {
+  if (v == Visible()) {
+    if (v) frame_->raise();
+    return;
+  }
+  InitVisible(v);
+  if (v) {
+    ShowFrame();
+    if (OnShow) detail::Guarded([this] { OnShow(this); });
+    Application->FormShown(this);
+  } else {
+    if (OnHide) detail::Guarded([this] { OnHide(this); });
+    HideFrame();
+    Application->FormHidden(this);
+  }
+}
+
+void TForm::Show() {
+  SetVisible(true);
+  frame_->raise();
+}
+
+void TForm::Hide() { SetVisible(false); }
+
+bool TForm::CloseQuery() {
+  bool can = true;
+  if (OnCloseQuery) detail::Guarded([&] { OnCloseQuery(this, can); });
+  return can;
+}
+
+TCloseAction TForm::DoClose() {
+  TCloseAction action = caHide;
+  if (OnClose) detail::Guarded([&] { OnClose(this, action); });
+  return action;
+}
+
+void TForm::Close() {
+  if (modal_) {
+    modalResult_ = mrCancel;
+    return;
+  }
+  if (!CloseQuery()) return;
+  const TCloseAction action = DoClose();
+  if (action == caNone) return;
+  if (Application->MainForm() == this) {
+    Application->Terminate();
+    return;
+  }
+  Hide();
+  if (action == caFree) {
+    QPointer<QWidget> guard(frame_);
+    QTimer::singleShot(0, [this, guard] {
+      if (guard) delete this;
+    });
+  }
+}
+
+int TForm::ShowModal() {
+  if (modal_ || Visible()) throw Exception(rtl::Ansi("Нельзя сделать видимое окно модальным"));
+  QPointer<QWidget> previousFocus = QApplication::focusWidget();
+  modal_ = true;
+  modalResult_ = mrNone;
+  Show();
+  bool first = true;
+  for (;;) {
+    if (first) {
+      first = false;
+      Application->ProcessMessages();
+      if (modalResult_ == mrNone && H().modal) detail::Guarded([this] { H().modal(*this); });
+    } else {
+      Application->HandleMessage();
+    }
+    if (Application->Terminated()) modalResult_ = mrCancel;
+    if (modalResult_ == mrNone) continue;
+    // The window closes only when its close handlers agree.
+    if (!Application->Terminated() && (!CloseQuery() || DoClose() == caNone)) {
+      modalResult_ = mrNone;
+      continue;
+    }
+    break;
+  }
+  const TModalResult result = modalResult_;
+  Hide();
+  modal_ = false;
+  if (previousFocus) previousFocus->setFocus(Qt::OtherFocusReason);
+  return result;
+}
+
+void TForm::Activate() {
+  if (OnActivate) detail::Guarded([this] { OnActivate(this); });
+}
+
+void TForm::Deactivate() {
+  if (OnDeactivate) detail::Guarded([this] { OnDeactivate(this); });
+}
+
+// ---- TApplication ----
+
+struct TApplication::Qt {
+  int argc = 1;
+  char name[8] = "Lexaro2";
+  char* argv[2] = {name, nullptr};
+  std::unique_ptr<QApplication> app;
+  std::unique_ptr<QTimer> wake;
+};
+
+TApplication::TApplication() : TComponent(nullptr), qt_(std::make_unique<Qt>()) {}
+
+TApplication::~TApplication() = default;
+
+void TApplication::Initialize() {
+  if (!QCoreApplication::instance()) qt_->app = std::make_unique<QApplication>(qt_->argc, qt_->argv);
+  if (!qt_->wake) {
+    qt_->wake = std::make_unique<QTimer>();
+    qt_->wake->setSingleShot(true);
+    qt_->wake->setTimerType(::Qt::PreciseTimer);
+    QObject::connect(qt_->wake.get(), &QTimer::timeout, [] { rtl::FireDue(); });
+    // One precise timer wakes the scheduler at its earliest due time in real time.
+    rtl::SetSchedulerWakeHook([this] {
+      if (!qt_->wake) return;
+      const auto due = rtl::NextDueMs();
+      if (rtl::IsVirtualTime() || !due) {
+        qt_->wake->stop();
+        return;
+      }
+      const std::int64_t wait = std::max<std::int64_t>(0, *due - rtl::NowMs());
+      qt_->wake->start(static_cast<int>(std::min<std::int64_t>(wait, 1 << 30)));
+    });
+    rtl::FireDue();
+  }
+}
+
+void TApplication::SetTitle(const std::string& t) {
+  title_ = t;
+  if (mainForm_ && mainForm_->Caption().empty()) mainForm_->SetCaption(std::string());
+}
+
+void TApplication::FormCreated(TForm* form) {
+  if (!mainForm_) {
+    mainForm_ = form;
+    form->InitPosition(0, 0);
+  }
+}
+
+void TApplication::FormDestroyed(TForm* form) {
+  const bool wasActive = ActiveForm() == form;
+  activeStack_.erase(std::remove(activeStack_.begin(), activeStack_.end(), form), activeStack_.end());
+  if (mainForm_ == form) mainForm_ = nullptr;
+  if (wasActive && !activeStack_.empty()) activeStack_.back()->Activate();
+}
+
+TForm* TApplication::ActiveForm() const { return activeStack_.empty() ? nullptr : activeStack_.back(); }
+
+void TApplication::FormShown(TForm* form) {
+  TForm* previous = ActiveForm();
+  if (previous == form) return;
+  activeStack_.erase(std::remove(activeStack_.begin(), activeStack_.end(), form), activeStack_.end());
+  activeStack_.push_back(form);
+  if (previous) previous->Deactivate();
+  form->Activate();
+}
+
+void TApplication::FormHidden(TForm* form) {
+  const bool wasActive = ActiveForm() == form;
+  activeStack_.erase(std::remove(activeStack_.begin(), activeStack_.end(), form), activeStack_.end());
+  if (wasActive) {
+    form->Deactivate();
+    // The window that was active before takes over again.
+    if (!activeStack_.empty()) activeStack_.back()->Activate();
+  }
+}
+
+void TApplication::ProcessMessages() {
+  if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::AllEvents);
+  rtl::FireDue();
+}
+
+void TApplication::HandleMessage() {
+  if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+  rtl::FireDue();
+}
+
+void TApplication::Terminate() {
+  terminated_ = true;
+  if (auto* d = QAbstractEventDispatcher::instance()) d->wakeUp();
+}
+
+void TApplication::Run() {
+  Initialize();
+  if (mainForm_ && !mainForm_->Visible()) mainForm_->Show();
+  while (!terminated_) HandleMessage();
+  DestroyComponents();
+}
+
+void TApplication::ShowException(const std::exception& e) { ShowException(std::string(e.what())); }
+
+void TApplication::ShowException(const std::string& text) {
+  std::string msg = text;
+  if (!msg.empty() && static_cast<unsigned char>(msg.back()) > '.') msg += '.';
+  if (H().errorBox) {
+    H().errorBox(msg);
+    return;
+  }
+  QMessageBox::critical(nullptr, ToQString(title_), ToQString(msg));
+}
+
+// ---- TScreen ----
+
+TScreen::TScreen() : TComponent(nullptr) {}
+
+void TScreen::SetCursor(TCursor c) {
+  cursor_ = c;
+  if (QCoreApplication::instance()) detail::RefreshCursors();
+}
+
+int TScreen::Width() const {
+  QScreen* s = QGuiApplication::primaryScreen();
+  return s ? s->geometry().width() : 800;
+}
+
+int TScreen::Height() const {
+  QScreen* s = QGuiApplication::primaryScreen();
+  return s ? s->geometry().height() : 600;
+}
+
+// ---- boxes and waiting ----
+
+int MessageBox(const std::string& text, const std::string& caption) {
+  if (H().messageBox) {
+    H().messageBox(text, caption);
+    return mrOk;
+  }
+  QMessageBox::warning(nullptr, ToQString(caption), ToQString(text));
+  return mrOk;
+}
+
+void ShowNotice(const std::string& text) { MessageBox(text, rtl::Ansi("Замечание")); }
+
+void PumpWait(int ms, const std::function<bool()>& stopEarly) {
+  auto stop = [&] { return stopEarly && stopEarly(); };
+  if (rtl::IsVirtualTime()) {
+    if (!stop()) {
+      const std::int64_t end = rtl::NowMs() + std::max(ms, 0);
+      // Step from due time to due time, so an early stop keeps the clock there.
+      for (;;) {
+        const auto due = rtl::NextDueMs();
+        const std::int64_t now = rtl::NowMs();
+        if (!due || *due > end) {
+          rtl::AdvanceVirtual(std::max<std::int64_t>(end - now, 0));
+          break;
+        }
+        rtl::AdvanceVirtual(std::max<std::int64_t>(*due - now, 0));
+        if (stop()) break;
+      }
+    }
+    Application->ProcessMessages();
+    return;
+  }
+  const std::int64_t end = rtl::NowMs() + std::max(ms, 0);
+  for (;;) {
+    Application->ProcessMessages();
+    if (stop() || rtl::NowMs() >= end) return;
+    rtl::SleepMs(1);
+  }
+}
+
+void BusyWait(int ms) { rtl::SleepMs(ms); }
+
+void SetErrorBoxHook(std::function<void(const std::string&)> hook) { H().errorBox = std::move(hook); }
+
+void SetMessageBoxHook(std::function<void(const std::string&, const std::string&)> hook) {
+  H().messageBox = std::move(hook);
+}
+
+void SetModalHook(std::function<void(TForm&)> hook) { H().modal = std::move(hook); }
+
+}  // namespace vcl

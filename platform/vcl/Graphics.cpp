@@ -1,0 +1,450 @@
+#include "platform/vcl/Graphics.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QFile>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QImage>
+#include <QImageReader>
+#include <QPainter>
+#include <QRegion>
+#include <fstream>
+#include <iterator>
+#include <set>
+
+#include "platform/rtl/Path.h"
+#include "platform/vcl/QtBridge.h"
+
+namespace vcl {
+
+// ---- fonts ----
+
+TFont::TFont() : name_("MS Sans Serif") {}
+
+void TFont::Changed() {
+  if (OnChange) OnChange();
+}
+void TFont::SetName(const std::string& name) {
+  name_ = name;
+  Changed();
+}
+void TFont::SetHeight(int h) {
+  height_ = h;
+  Changed();
+}
+int TFont::Size() const {
+  const int h = height_ < 0 ? -height_ : height_;
+  return (h * 72 + 48) / 96;
+}
+void TFont::SetSize(int points) {
+  height_ = -((points * 96 + 36) / 72);
+  Changed();
+}
+void TFont::SetStyle(TFontStyles s) {
+  style_ = s;
+  Changed();
+}
+void TFont::SetColor(TColor c) {
+  color_ = c;
+  Changed();
+}
+void TFont::Assign(const TFont& other) {
+  name_ = other.name_;
+  height_ = other.height_;
+  style_ = other.style_;
+  color_ = other.color_;
+  Changed();
+}
+
+std::string FontFamilyFor(const std::string& family) {
+  struct Pair {
+    const char* from;
+    const char* to;
+  };
+  static const Pair kMap[] = {
+      {"TagirCTT", "PT Sans Caption"},
+      {"Futuris Black", "PT Sans Narrow"},
+      {"Crystal", "Liberation Mono"},
+  };
+  for (const Pair& p : kMap) {
+    if (rtl::AnsiSameText(family, p.from)) return p.to;
+  }
+  if (QGuiApplication::instance() && QFontDatabase::hasFamily(ToQString(family))) return family;
+  return "PT Sans";
+}
+
+QFont ToQFont(const TFont& font) {
+  QFont f(ToQString(FontFamilyFor(font.Name())));
+  const int h = font.Height() < 0 ? -font.Height() : font.Height();
+  f.setPixelSize(h > 0 ? h : 11);
+  f.setBold((font.Style() & fsBold) != 0);
+  f.setItalic((font.Style() & fsItalic) != 0);
+  f.setUnderline((font.Style() & fsUnderline) != 0);
+  f.setStrikeOut((font.Style() & fsStrikeOut) != 0);
+  f.setStyleStrategy(QFont::PreferAntialias);
+  return f;
+}
+
+// ---- canvas ----
+
+TCanvas::TCanvas() = default;
+TCanvas::~TCanvas() = default;
+
+void TCanvas::Bind(QImage* target, std::function<void(const TRect&)> changed) {
+  target_ = target;
+  changed_ = std::move(changed);
+}
+
+void TCanvas::SetClip(const QRegion* clip) { clip_ = clip; }
+
+template <class F>
+void TCanvas::Paint(const TRect& touched, F&& draw) {
+  if (!target_ || target_->isNull()) return;
+  {
+    QPainter p(target_);
+    if (clip_) p.setClipRegion(*clip_);
+    draw(p);
+  }
+  if (changed_) changed_(touched);
+}
+
+namespace {
+
+QPen ToQPen(const TPen& pen) {
+  if (pen.Style() == psClear) return QPen(Qt::NoPen);
+  QPen p(ToQColor(pen.Color()));
+  p.setWidth(pen.Width() <= 1 ? 0 : pen.Width());
+  p.setJoinStyle(Qt::MiterJoin);
+  switch (pen.Style()) {
+    case psDash: p.setStyle(Qt::DashLine); break;
+    case psDot: p.setStyle(Qt::DotLine); break;
+    case psDashDot: p.setStyle(Qt::DashDotLine); break;
+    case psDashDotDot: p.setStyle(Qt::DashDotDotLine); break;
+    default: break;
+  }
+  return p;
+}
+
+QBrush ToQBrush(const TBrush& brush) {
+  if (brush.Style() == bsClear) return QBrush(Qt::NoBrush);
+  return QBrush(ToQColor(brush.Color()));
+}
+
+// Outline shapes cover (l, t)..(r, b) exclusive, the pen drawn inside.
+QRectF ShapeRect(int l, int t, int r, int b, const TPen& pen) {
+  const double w = pen.Style() == psClear ? 0.0 : (pen.Width() < 1 ? 1.0 : pen.Width());
+  return QRectF(l + w / 2.0, t + w / 2.0, (r - l) - w, (b - t) - w);
+}
+
+}  // namespace
+
+TColor TCanvas::Pixels(int x, int y) const {
+  if (!target_ || x < 0 || y < 0 || x >= target_->width() || y >= target_->height()) return clNone;
+  return FromQRgb(target_->pixel(x, y));
+}
+
+void TCanvas::SetPixel(int x, int y, TColor c) {
+  if (!target_ || x < 0 || y < 0 || x >= target_->width() || y >= target_->height()) return;
+  target_->setPixel(x, y, ToQRgb(c));
+  if (changed_) changed_(Bounds(x, y, 1, 1));
+}
+
+void TCanvas::TextOut(int x, int y, const std::string& text) {
+  const QString s = ToQString(text);
+  const QFont f = ToQFont(font_);
+  const QFontMetrics fm(f);
+  const QRect box(x, y, fm.horizontalAdvance(s), fm.height());
+  Paint(FromQRect(box), [&](QPainter& p) {
+    if (brush_.Style() != bsClear) p.fillRect(box, ToQColor(brush_.Color()));
+    p.setFont(f);
+    p.setPen(ToQColor(font_.Color()));
+    p.drawText(QPoint(x, y + fm.ascent()), s);
+  });
+  penPos_ = {x + box.width(), y};
+}
+
+int TCanvas::TextWidth(const std::string& text) const {
+  return QFontMetrics(ToQFont(font_)).horizontalAdvance(ToQString(text));
+}
+
+int TCanvas::TextHeight(const std::string&) const { return QFontMetrics(ToQFont(font_)).height(); }
+
+void TCanvas::Draw(int x, int y, const TBitmap& bitmap) {
+  if (bitmap.Empty()) return;
+  const QImage img = bitmap.DrawnImage();
+  Paint(Bounds(x, y, img.width(), img.height()), [&](QPainter& p) { p.drawImage(x, y, img); });
+}
+
+void TCanvas::StretchDraw(const TRect& dest, const TBitmap& bitmap) {
+  if (bitmap.Empty()) return;
+  const QImage img = bitmap.DrawnImage();
+  Paint(dest, [&](QPainter& p) { p.drawImage(ToQRect(dest), img); });
+}
+
+void TCanvas::CopyRect(const TRect& dest, const TCanvas& source, const TRect& sourceRect) {
+  if (!source.target_ || source.target_->isNull()) return;
+  const QImage part = source.target_->copy(ToQRect(sourceRect));
+  Paint(dest, [&](QPainter& p) { p.drawImage(ToQRect(dest), part); });
+}
+
+void TCanvas::FillRect(const TRect& r) {
+  Paint(r, [&](QPainter& p) { p.fillRect(ToQRect(r), ToQBrush(brush_)); });
+}
+
+void TCanvas::FrameRect(const TRect& r) {
+  Paint(r, [&](QPainter& p) {
+    const QColor c = ToQColor(brush_.Color());
+    p.fillRect(QRect(r.Left, r.Top, r.Width(), 1), c);
+    p.fillRect(QRect(r.Left, r.Bottom - 1, r.Width(), 1), c);
+    p.fillRect(QRect(r.Left, r.Top, 1, r.Height()), c);
+    p.fillRect(QRect(r.Right - 1, r.Top, 1, r.Height()), c);
+  });
+}
+
+void TCanvas::Rectangle(int l, int t, int r, int b) {
+  Paint(Rect(l, t, r, b), [&](QPainter& p) {
+    p.setPen(ToQPen(pen_));
+    p.setBrush(ToQBrush(brush_));
+    p.drawRect(ShapeRect(l, t, r, b, pen_));
+  });
+}
+
+void TCanvas::RoundRect(int l, int t, int r, int b, int rx, int ry) {
+  Paint(Rect(l, t, r, b), [&](QPainter& p) {
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(ToQPen(pen_));
+    p.setBrush(ToQBrush(brush_));
+    p.drawRoundedRect(ShapeRect(l, t, r, b, pen_), rx / 2.0, ry / 2.0);
+  });
+}
+
+void TCanvas::Ellipse(int l, int t, int r, int b) {
+  Paint(Rect(l, t, r, b), [&](QPainter& p) {
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(ToQPen(pen_));
+    p.setBrush(ToQBrush(brush_));
+    p.drawEllipse(ShapeRect(l, t, r, b, pen_));
+  });
+}
+
+void TCanvas::LineTo(int x, int y) {
+  const TPoint from = penPos_;
+  Paint(Rect(std::min(from.X, x), std::min(from.Y, y), std::max(from.X, x) + 1, std::max(from.Y, y) + 1),
+        [&](QPainter& p) {
+          p.setPen(ToQPen(pen_));
+          p.drawLine(from.X, from.Y, x, y);
+        });
+  penPos_ = {x, y};
+}
+
+// ---- bitmaps ----
+
+namespace {
+
+QImage Normalised(const QImage& img) {
+  if (img.isNull()) return img;
+  if (img.hasAlphaChannel()) {
+    return img.format() == QImage::Format_ARGB32 ? img : img.convertToFormat(QImage::Format_ARGB32);
+  }
+  return img.format() == QImage::Format_RGB32 ? img : img.convertToFormat(QImage::Format_RGB32);
+}
+
+std::string OpenErrorText(const std::string& gameName) {
+  return rtl::Ansi("Не удается открыть файл \"") + gameName + "\"";
+}
+
+}  // namespace
+
+QByteArray ReadGameFile(const std::string& gameName) {
+  QFile file(QString::fromStdString(rtl::ResolveName(gameName)));
+  if (!file.open(QIODevice::ReadOnly)) throw EFOpenError(OpenErrorText(gameName));
+  return file.readAll();
+}
+
+std::string InvalidGraphicText(const std::string& gameName) {
+  return rtl::Ansi("Неверный формат рисунка \"") + gameName + "\"";
+}
+
+namespace {
+
+QImage DecodeFirstFrame(const QByteArray& data, const std::string& gameName) {
+  QBuffer buffer;
+  buffer.setData(data);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer);
+  QImage img = reader.read();
+  if (img.isNull()) throw EInvalidGraphic(InvalidGraphicText(gameName));
+  return Normalised(img);
+}
+
+bool IsGif(const QByteArray& data) { return data.startsWith("GIF8"); }
+
+}  // namespace
+
+TBitmap::TBitmap() : image_(std::make_unique<QImage>()), canvas_(std::make_unique<TCanvas>()) {
+  canvas_->Bind(image_.get(), [this](const TRect&) { Changed(); });
+}
+
+TBitmap::TBitmap(int width, int height) : TBitmap() { SetSize(width, height); }
+
+TBitmap::~TBitmap() = default;
+
+void TBitmap::Changed() {
+  if (OnChange) OnChange();
+}
+
+void TBitmap::LoadFromFile(const std::string& gameName) {
+  const QByteArray data = ReadGameFile(gameName);
+  SetImage(DecodeFirstFrame(data, gameName));
+}
+
+void TBitmap::Assign(const TBitmap* source) {
+  if (source == this) return;
+  if (!source) {
+    *image_ = QImage();
+  } else {
+    *image_ = *source->image_;
+    transparent_ = source->transparent_;
+    transparentMode_ = source->transparentMode_;
+    transparentColor_ = source->transparentColor_;
+  }
+  Changed();
+}
+
+int TBitmap::Width() const { return image_->width(); }
+int TBitmap::Height() const { return image_->height(); }
+void TBitmap::SetWidth(int w) { SetSize(w, Height()); }
+void TBitmap::SetHeight(int h) { SetSize(Width(), h); }
+
+void TBitmap::SetSize(int w, int h) {
+  w = std::max(w, 0);
+  h = std::max(h, 0);
+  if (w == Width() && h == Height()) return;
+  if (w == 0 || h == 0) {
+    *image_ = QImage();
+  } else {
+    // New pixels are white, as a fresh bitmap's are; the old ones stay.
+    QImage grown(w, h, image_->hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    grown.fill(Qt::white);
+    if (!image_->isNull()) {
+      QPainter p(&grown);
+      p.setCompositionMode(QPainter::CompositionMode_Source);
+      p.drawImage(0, 0, *image_);
+    }
+    *image_ = grown;
+  }
+  Changed();
+}
+
+bool TBitmap::Empty() const { return image_->isNull(); }
+
+void TBitmap::SetTransparent(bool on) {
+  transparent_ = on;
+  Changed();
+}
+
+TColor TBitmap::TransparentColor() const {
+  if (transparentMode_ == TTransparentMode::tmFixed) return transparentColor_;
+  if (image_->isNull()) return clNone;
+  return FromQRgb(image_->pixel(0, image_->height() - 1));
+}
+
+void TBitmap::SetTransparentColor(TColor c) {
+  transparentColor_ = c;
+  transparentMode_ = TTransparentMode::tmFixed;
+  Changed();
+}
+
+void TBitmap::SetTransparentMode(TTransparentMode m) {
+  transparentMode_ = m;
+  Changed();
+}
+
+TCanvas& TBitmap::Canvas() { return *canvas_; }
+
+QImage& TBitmap::Image() { return *image_; }
+const QImage& TBitmap::Image() const { return *image_; }
+
+QImage TBitmap::DrawnImage() const {
+  if (!transparent_ || image_->isNull()) return *image_;
+  const TColor key = TransparentColor();
+  QImage out = image_->convertToFormat(QImage::Format_ARGB32);
+  const unsigned keyRgb = ToQRgb(key) & 0xFFFFFFu;
+  for (int y = 0; y < out.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+    for (int x = 0; x < out.width(); ++x) {
+      if ((line[x] & 0xFFFFFFu) == keyRgb) line[x] = 0;
+    }
+  }
+  return out;
+}
+
+void TBitmap::SetImage(const QImage& image) {
+  *image_ = Normalised(image);
+  Changed();
+}
+
+// ---- pictures ----
+
+TPicture::TPicture() = default;
+TPicture::~TPicture() = default;
+
+void TPicture::Changed() {
+  if (OnChange) OnChange();
+}
+
+void TPicture::Adopt(std::unique_ptr<TBitmap> bitmap) {
+  bitmap_ = std::move(bitmap);
+  if (bitmap_) bitmap_->OnChange = [this] { Changed(); };
+}
+
+void TPicture::LoadFromFile(const std::string& gameName) {
+  const QByteArray data = ReadGameFile(gameName);
+  auto bitmap = std::make_unique<TBitmap>();
+  bitmap->SetImage(DecodeFirstFrame(data, gameName));
+  bitmap->OnChange = nullptr;
+  gif_ = IsGif(data) ? std::string(data.constData(), static_cast<std::size_t>(data.size())) : std::string();
+  Adopt(std::move(bitmap));
+  Changed();
+}
+
+void TPicture::Assign(const TPicture* source) {
+  if (source == this) return;
+  if (!source || !source->bitmap_) {
+    Assign(static_cast<const TBitmap*>(nullptr));
+    return;
+  }
+  auto bitmap = std::make_unique<TBitmap>();
+  bitmap->Assign(source->bitmap_.get());
+  bitmap->OnChange = nullptr;
+  gif_ = source->gif_;
+  Adopt(std::move(bitmap));
+  Changed();
+}
+
+void TPicture::Assign(const TBitmap* source) {
+  if (bitmap_ && source == bitmap_.get()) return;
+  gif_.clear();
+  if (!source) {
+    Adopt(nullptr);
+  } else {
+    auto bitmap = std::make_unique<TBitmap>();
+    bitmap->Assign(source);
+    bitmap->OnChange = nullptr;
+    Adopt(std::move(bitmap));
+  }
+  Changed();
+}
+
+TBitmap& TPicture::Bitmap() {
+  if (!bitmap_) Adopt(std::make_unique<TBitmap>());
+  return *bitmap_;
+}
+
+bool TPicture::Empty() const { return !bitmap_ || bitmap_->Empty(); }
+int TPicture::Width() const { return bitmap_ ? bitmap_->Width() : 0; }
+int TPicture::Height() const { return bitmap_ ? bitmap_->Height() : 0; }
+
+}  // namespace vcl

@@ -1,0 +1,21 @@
+#pragma once
+// The Qt side of menus: filling a menu bar or a menu from an item tree.
+
+#include <QKeySequence>
+
+#include "platform/vcl/Menus.h"
+
+class QWidget;
+
+namespace vcl {
+
+// The Qt key of a virtual-key code (0 when none).
+int QtKeyOf(std::uint16_t vk);
+QKeySequence ShortCutToQt(TShortCut s);
+// Adds the visible sub-items of root to a QMenuBar or QMenu.
+void FillQtMenu(QWidget* menu, TMenuItem* root);
+// Takes every action out of a menu bar or menu; they go at the next loop turn.
+void ClearQtMenu(QWidget* menu);
+bool MenuItemAlive(const TMenuItem* item);
+
+}  // namespace vcl

@@ -1,0 +1,149 @@
+#include "platform/vcl/TestSupport.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QWidget>
+#include <cstdlib>
+#include <string>
+#include <sys/stat.h>
+
+#include "platform/rtl/Cp1251.h"
+#include "platform/vcl/MenuSupport.h"
+
+namespace vcl::test {
+
+namespace {
+
+// The widget that took the press keeps the mouse until release, as Qt's grab does.
+QPointer<QWidget>& Pressed() {
+  static QPointer<QWidget> w;
+  return w;
+}
+
+Qt::MouseButton QtButton(TMouseButton b) {
+  return b == mbRight ? Qt::RightButton : b == mbMiddle ? Qt::MiddleButton : Qt::LeftButton;
+}
+
+Qt::MouseButtons QtButtons(TShiftState s) {
+  Qt::MouseButtons b;
+  if (s.Contains(ssLeft)) b |= Qt::LeftButton;
+  if (s.Contains(ssRight)) b |= Qt::RightButton;
+  if (s.Contains(ssMiddle)) b |= Qt::MiddleButton;
+  return b;
+}
+
+Qt::KeyboardModifiers QtModifiers(TShiftState s) {
+  Qt::KeyboardModifiers m;
+  if (s.Contains(ssShift)) m |= Qt::ShiftModifier;
+  if (s.Contains(ssCtrl)) m |= Qt::ControlModifier;
+  if (s.Contains(ssAlt)) m |= Qt::AltModifier;
+  return m;
+}
+
+void SendMouse(QEvent::Type type, TForm& form, int x, int y, Qt::MouseButton button, Qt::MouseButtons held,
+               Qt::KeyboardModifiers mods) {
+  QWidget* surface = form.Widget();
+  QWidget* window = surface->window();
+  const QPoint inWindow = surface->mapTo(window, QPoint(x, y));
+  const QPoint global = surface->mapToGlobal(QPoint(x, y));
+  QWidget* target = window->childAt(inWindow);
+  if (!target) target = window;
+  if (Pressed() && type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick &&
+      (type == QEvent::MouseButtonRelease || held != Qt::NoButton)) {
+    target = Pressed();
+  }
+  const QPoint local = target->mapFromGlobal(global);
+  QMouseEvent event(type, QPointF(local), QPointF(global), button, held, mods);
+  QApplication::sendEvent(target, &event);
+  if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) Pressed() = target;
+  if (type == QEvent::MouseButtonRelease && held == Qt::NoButton) Pressed() = nullptr;
+}
+
+QWidget* KeyTarget(TForm& form) {
+  QWidget* focus = QApplication::focusWidget();
+  if (focus && (focus == form.Widget() || form.Widget()->isAncestorOf(focus))) return focus;
+  return form.Widget();
+}
+
+void SendKey(QEvent::Type type, TForm& form, int key, const QString& text, TShiftState shift) {
+  QKeyEvent event(type, key, QtModifiers(shift), text);
+  QApplication::sendEvent(KeyTarget(form), &event);
+}
+
+// The character a key gives, as a real key press carries it.
+QString TextOfKey(std::uint16_t vk, TShiftState shift) {
+  if (vk == VK_ESCAPE || vk == VK_RETURN || vk == VK_BACK || vk == VK_TAB || vk == VK_SPACE) {
+    return QString(QChar(vk));
+  }
+  if (vk >= 'A' && vk <= 'Z') return QString(QChar(shift.Contains(ssShift) ? vk : vk + 32));
+  if (vk >= '0' && vk <= '9') return QString(QChar(vk));
+  return {};
+}
+
+}  // namespace
+
+void MouseDown(TForm& form, int x, int y, TMouseButton button, TShiftState shift) {
+  const Qt::MouseButton b = QtButton(button);
+  SendMouse(QEvent::MouseButtonPress, form, x, y, b, QtButtons(shift) | b, QtModifiers(shift));
+}
+
+void MouseMove(TForm& form, int x, int y, TShiftState buttons) {
+  SendMouse(QEvent::MouseMove, form, x, y, Qt::NoButton, QtButtons(buttons), QtModifiers(buttons));
+}
+
+void MouseUp(TForm& form, int x, int y, TMouseButton button, TShiftState shift) {
+  const Qt::MouseButton b = QtButton(button);
+  SendMouse(QEvent::MouseButtonRelease, form, x, y, b, QtButtons(shift) & ~Qt::MouseButtons(b),
+            QtModifiers(shift));
+}
+
+void Click(TForm& form, int x, int y, TMouseButton button) {
+  MouseDown(form, x, y, button);
+  MouseUp(form, x, y, button);
+}
+
+void DblClick(TForm& form, int x, int y) {
+  Click(form, x, y);
+  SendMouse(QEvent::MouseButtonDblClick, form, x, y, Qt::LeftButton, Qt::LeftButton, {});
+  MouseUp(form, x, y, mbLeft);
+}
+
+void KeyPress(TForm& form, char key) {
+  const auto byte = static_cast<unsigned char>(key);
+  const QChar ch(static_cast<char16_t>(rtl::Cp1251ToUnicode(byte)));
+  int qtKey = 0;
+  switch (byte) {
+    case 27: qtKey = Qt::Key_Escape; break;
+    case 13: qtKey = Qt::Key_Return; break;
+    case 8: qtKey = Qt::Key_Backspace; break;
+    case 9: qtKey = Qt::Key_Tab; break;
+    default: qtKey = ch.toUpper().unicode(); break;
+  }
+  SendKey(QEvent::KeyPress, form, qtKey, QString(ch), {});
+  SendKey(QEvent::KeyRelease, form, qtKey, QString(ch), {});
+}
+
+void KeyDown(TForm& form, std::uint16_t vk, TShiftState shift) {
+  SendKey(QEvent::KeyPress, form, QtKeyOf(vk), TextOfKey(vk, shift), shift);
+}
+
+void KeyUp(TForm& form, std::uint16_t vk, TShiftState shift) {
+  SendKey(QEvent::KeyRelease, form, QtKeyOf(vk), TextOfKey(vk, shift), shift);
+}
+
+void InitHeadless() {
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  if (!std::getenv("XDG_RUNTIME_DIR")) {
+    static char dir[] = "/tmp/lexaro-xdg-XXXXXX";
+    if (mkdtemp(dir)) {
+      chmod(dir, 0700);
+      setenv("XDG_RUNTIME_DIR", dir, 1);
+    }
+  }
+  Application->Initialize();
+}
+
+}  // namespace vcl::test

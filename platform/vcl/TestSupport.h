@@ -1,0 +1,30 @@
+#pragma once
+// Test helpers: real Qt mouse and key events delivered to a form at client
+// coordinates, through the same dispatch a player's input takes (the topmost
+// widget at that point receives it, so a modal window's blocking layer
+// blocks it too).
+
+#include <cstdint>
+
+#include "platform/vcl/Forms.h"
+
+namespace vcl::test {
+
+void MouseDown(TForm& form, int x, int y, TMouseButton button = mbLeft, TShiftState shift = {});
+// buttons: the buttons held during the move (ssLeft, ssRight...).
+void MouseMove(TForm& form, int x, int y, TShiftState buttons = {});
+void MouseUp(TForm& form, int x, int y, TMouseButton button = mbLeft, TShiftState shift = {});
+// Press and release at one point.
+void Click(TForm& form, int x, int y, TMouseButton button = mbLeft);
+// Press, release, double-click press, release, as the system sends them.
+void DblClick(TForm& form, int x, int y);
+// A character key (Windows-1251 byte) with its virtual key where it has one.
+void KeyPress(TForm& form, char key);
+void KeyDown(TForm& form, std::uint16_t vk, TShiftState shift = {});
+void KeyUp(TForm& form, std::uint16_t vk, TShiftState shift = {});
+
+// Sets the offscreen platform, the dummy audio driver and a private runtime
+// folder, and makes the Qt application through Application->Initialize().
+void InitHeadless();
+
+}  // namespace vcl::test
