@@ -91,9 +91,10 @@ struct Engine {
         return it == streams.end() ? nullptr : &it->second;
     }
 
+    // Never destroyed: a player that outlives static destruction still finds it.
     static Engine& get() {
-        static Engine e;
-        return e;
+        static Engine* e = new Engine;
+        return *e;
     }
 
     void ensureDispatcher() {
