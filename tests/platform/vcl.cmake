@@ -1,0 +1,8 @@
+# The window library, the system services and the layer clock.
+lexaro_test(vcl_tests
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/vcl_env.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/vcl_clock_tests.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/vcl_input_tests.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/vcl_picture_tests.cpp
+  LIBS lexaro_vcl lexaro_win)
