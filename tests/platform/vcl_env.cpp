@@ -30,3 +30,7 @@ const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new Environ
 }  // namespace
 
 }  // namespace vcltest
+
+// fontconfig keeps its caches for the life of the process; our own leaks
+// are still reported under the sanitizer build.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
