@@ -73,7 +73,7 @@ QImage explosion(int k) {
     QImage img(24, 24, QImage::Format_ARGB32);
     img.fill(Qt::transparent);
     QPainter p(&img);  // no anti-aliasing: the edge meets the transparent colour
-    const double r = 3 + 3 * k;
+    const double r = 2 + 2.2 * k;
     p.setPen(Qt::NoPen);
     p.setBrush(k < 4 ? QColor(0xFF, 0xF0, 0x90) : QColor(0xF0, 0x90, 0x30));
     p.drawEllipse(QPointF(12, 12), 8.0 - 1.5 * k, 8.0 - 1.5 * k);

@@ -153,13 +153,7 @@ QImage marker() {
         p.setBrush(g);
         p.drawEllipse(QRectF(0.5, 0.5, 10, 10));
     }
-    QImage mask = blankMask(img);
-    QPainter m(&mask);
-    m.setPen(Qt::NoPen);
-    m.setBrush(Qt::black);
-    m.drawEllipse(QRectF(0, 0, 11, 11));
-    m.end();
-    keyOutside(img, mask);
+    keyOutside(img, ellipseShape(QRectF(0, 0, 11, 11)));
     return img;
 }
 

@@ -213,13 +213,7 @@ QImage setupButton(bool pressed) {
         tip << QPointF(4, -2.2) << QPointF(8, 0) << QPointF(4, 2.2);
         p.drawPolygon(tip);
     }
-    QImage mask = blankMask(img);
-    QPainter m(&mask);
-    m.setPen(Qt::NoPen);
-    m.setBrush(Qt::black);
-    m.drawEllipse(QRectF(0, 0, 25, 25));
-    m.end();
-    keyOutside(img, mask);
+    keyOutside(img, ellipseShape(QRectF(0, 0, 25, 25)));
     return img;
 }
 

@@ -152,13 +152,7 @@ QPointF buttonFace(QImage& img, const ButtonStyle& style, int state) {
 }
 
 void finishButton(QImage& img, const ButtonStyle& style) {
-    QImage mask = blankMask(img);
-    QPainter m(&mask);
-    m.setPen(Qt::NoPen);
-    m.setBrush(Qt::black);
-    m.drawRoundedRect(QRectF(0, 0, img.width(), img.height()), style.radius, style.radius);
-    m.end();
-    keyOutside(img, mask);
+    keyOutside(img, roundedShape(QRectF(0, 0, img.width(), img.height()), style.radius));
 }
 
 QPainterPath starPath(QPointF c, double outer, double inner, int points, double turn) {

@@ -127,13 +127,7 @@ QImage rack(const QColor& player, const std::array<QPoint, 7>& homes) {
             p.drawLine(hole.topLeft() + QPointF(3, 1.5), hole.topRight() + QPointF(-3, 1.5));
         }
     }
-    QImage mask = blankMask(img);
-    QPainter m(&mask);
-    m.setPen(Qt::NoPen);
-    m.setBrush(Qt::black);
-    m.drawRoundedRect(QRectF(0, 0, 160, 92), 11, 11);
-    m.end();
-    keyOutside(img, mask);
+    keyOutside(img, roundedShape(QRectF(0, 0, 160, 92), 11));
     return img;
 }
 
@@ -161,13 +155,7 @@ QImage plate(int w, int h, const QColor& accent, bool lit) {
         p.setPen(QPen(QColor(255, 255, 255, 30), 1));
         p.drawLine(QPointF(screen.left() + 4, screen.top() + 2.5), QPointF(screen.right() - 4, screen.top() + 2.5));
     }
-    QImage mask = blankMask(img);
-    QPainter m(&mask);
-    m.setPen(Qt::NoPen);
-    m.setBrush(Qt::black);
-    m.drawRoundedRect(QRectF(0, 0, w, h), 7, 7);
-    m.end();
-    keyOutside(img, mask);
+    keyOutside(img, roundedShape(QRectF(0, 0, w, h), 7));
     return img;
 }
 
@@ -193,13 +181,7 @@ QImage menuPanel() {
         p.setBrush(colour::gold);
         for (int i = 0; i < 5; ++i) p.drawPath(starPath(QPointF(60 + 20 * i, 179), 3.5, 1.5));
     }
-    QImage mask = blankMask(img);
-    QPainter m(&mask);
-    m.setPen(Qt::NoPen);
-    m.setBrush(Qt::black);
-    m.drawRoundedRect(QRectF(0, 0, 200, 190), 12, 12);
-    m.end();
-    keyOutside(img, mask);
+    keyOutside(img, roundedShape(QRectF(0, 0, 200, 190), 12));
     return img;
 }
 

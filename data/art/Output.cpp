@@ -2,6 +2,8 @@
 
 #include <gif_lib.h>
 
+#include <QPainter>
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -235,6 +237,28 @@ QImage blankMask(const QImage& like) {
     QImage mask(like.size(), QImage::Format_ARGB32);
     mask.fill(Qt::transparent);
     return mask;
+}
+
+void keyOutside(QImage& image, const QPainterPath& shape) {
+    QImage mask = blankMask(image);
+    QPainter m(&mask);
+    m.setPen(Qt::NoPen);
+    m.setBrush(Qt::black);
+    m.drawPath(shape);
+    m.end();
+    keyOutside(image, mask);
+}
+
+QPainterPath roundedShape(const QRectF& r, double radius) {
+    QPainterPath p;
+    p.addRoundedRect(r, radius, radius);
+    return p;
+}
+
+QPainterPath ellipseShape(const QRectF& r) {
+    QPainterPath p;
+    p.addEllipse(r);
+    return p;
 }
 
 void keyOutside(QImage& image, const QImage& mask) {

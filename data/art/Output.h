@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QImage>
+#include <QPainterPath>
 #include <QString>
 
 #include <filesystem>
@@ -43,5 +44,10 @@ void keyOutside(QImage& image, const QImage& mask);
 
 // A blank ARGB mask of the picture's size, for drawing a shape into.
 QImage blankMask(const QImage& like);
+
+// keyOutside with the shape given as a path, filled without anti-aliasing.
+void keyOutside(QImage& image, const QPainterPath& shape);
+QPainterPath roundedShape(const QRectF& r, double radius);
+QPainterPath ellipseShape(const QRectF& r);
 
 }  // namespace art

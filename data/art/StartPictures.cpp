@@ -26,13 +26,7 @@ QImage shaped(const QPainterPath& outline, const std::function<void(QPainter&)>&
         p.setBrush(Qt::NoBrush);
         p.drawPath(outline);
     }
-    QImage mask = blankMask(img);
-    QPainter m(&mask);
-    m.setPen(Qt::NoPen);
-    m.setBrush(Qt::black);
-    m.drawPath(outline);
-    m.end();
-    keyOutside(img, mask);
+    keyOutside(img, outline);
     return img;
 }
 

@@ -420,7 +420,9 @@ TEST(Letters, EveryLetterAndSetIsDistinct) {
 TEST(Generator, RedrawsTheSameFiles) {
     const fs::path again = fs::temp_directory_path() / ("lexaro-art-again-" + std::to_string(::getpid()));
     fs::remove_all(again);
-    const std::string cmd = std::string("\"") + LEXARO_ARTGEN + "\" \"" + again.string() + "\" > /dev/null";
+    // Qt and fontconfig keep caches for the process lifetime: no leak report
+    const std::string cmd = std::string("ASAN_OPTIONS=detect_leaks=0 \"") + LEXARO_ARTGEN + "\" \"" +
+                            again.string() + "\" > /dev/null";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     int compared = 0;
     for (const auto& entry : fs::recursive_directory_iterator(kGrafix)) {
