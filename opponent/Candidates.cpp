@@ -1,0 +1,189 @@
+// Candidate words from the dictionaries: file selection, the word-stock and
+// theme filters, the pool test, and the fragments of a line.
+#include <array>
+
+#include "opponent/SearchSupport.h"
+#include "opponent/VirtOpp.h"
+
+namespace VirtOpp {
+
+namespace {
+
+constexpr int kAddedFile = 28;
+constexpr std::size_t kRecordLetters = 16;
+constexpr std::uint8_t kNormalStock = 0x8E;    // О in letter codes
+constexpr std::uint8_t kExtendedStock = 0xC6;  // Ж in display coding
+
+// Letter counts of a pool: entries 0..32 for the codes 0x80..0xA0.
+using PoolCounts = std::array<std::uint8_t, 33>;
+
+PoolCounts CountPool(std::string_view pool) {
+  PoolCounts c{};
+  for (char ch : pool) {
+    const auto b = static_cast<std::uint8_t>(ch);
+    if (IsTileCode(b)) ++c[b - kFirstLetter];
+  }
+  return c;
+}
+
+// Taking each letter's first equal pool entry, else a star at strength 3,
+// accepts exactly the words for which the counts suffice.
+bool Fits(std::string_view word, PoolCounts c) {
+  const bool joker = Intellect == 3;
+  for (char ch : word) {
+    const auto b = static_cast<std::uint8_t>(ch);
+    if (!IsLetterCode(b)) return false;
+    std::uint8_t& n = c[b - kFirstLetter];
+    if (n > 0) {
+      --n;
+    } else if (joker && c[kStar - kFirstLetter] > 0) {
+      --c[kStar - kFirstLetter];
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool Contains(std::string_view s, char c) { return s.find(c) != std::string_view::npos; }
+
+void Pick(std::string_view word) { PickedWords.emplace_back(word.substr(0, kRecordLetters)); }
+
+// One fragment F against one dictionary word W (already cut to 16 letters).
+void MatchFragment(std::string_view W, std::string_view F, const PoolCounts& pool) {
+  if (W == F) return;
+  if (W.size() <= F.size() && !FreePlacement) return;
+  const std::size_t at = W.find(F);
+  if (at != std::string_view::npos) {
+    std::string rest = std::string(W.substr(0, at)) + std::string(W.substr(at + F.size()));
+    if (Fits(rest, pool)) Pick(W);
+  }
+  if (!FreePlacement) return;
+  // The fragment's start overlapping the word's end.
+  for (std::size_t l = 1; l <= F.size(); ++l) {
+    const std::size_t first = W.find(F.substr(0, l));
+    if (first != std::string_view::npos && first + l == W.size() && Fits(W.substr(0, first), pool)) Pick(W);
+  }
+  // The fragment's end overlapping the word's start.
+  if (F.size() >= 2)
+    for (std::size_t l = 1; l + 1 <= F.size(); ++l)
+      if (W.substr(0, l) == F.substr(F.size() - l) && Fits(W.substr(l), pool)) Pick(W);
+}
+
+}  // namespace
+
+bool WordFitsPool(std::string_view Word, std::string_view Pool) { return Fits(Word, CountPool(Pool)); }
+
+bool PassesStock(std::string_view Marks) {
+  const std::string_view stock = WordStock.view();
+  if (stock.empty()) return Contains(Marks, static_cast<char>(kNormalStock)) || Intellect != 1;
+  if (stock.size() != 1) return false;
+  const auto kind = static_cast<std::uint8_t>(stock[0]);
+  auto markFollows = [&](std::string_view letters) {
+    for (std::size_t i = 0; i + 1 < Marks.size(); ++i)
+      if (Marks[i] == '=' && Contains(letters, Marks[i + 1])) return true;
+    return false;
+  };
+  if (kind == kNormalStock) return markFollows(std::string_view("\x8E", 1));
+  if (kind == kExtendedStock) return markFollows(std::string_view("\x86\x8E\x88\x81\x93", 5));
+  return false;
+}
+
+bool PassesThemes(std::string_view Marks) {
+  // Theme markers are kept in display coding; the marks are letter codes.
+  const std::string themes = ConvertWordCoding(ExcludedThemes.view(), 0);
+  for (char t : themes)
+    if (Contains(Marks, t)) return false;
+  return true;
+}
+
+bool FileSelected(int FileNo, std::string_view Pool, std::uint8_t FirstLetter) {
+  const auto letter = static_cast<std::uint8_t>(FileNo + 127);
+  if (Contains(Pool, static_cast<char>(letter))) return true;
+  if (FirstLetter != 0 && FirstLetter == letter) return true;
+  if (FileNo == kAddedFile) return DictOptions[0] != 0;
+  return Contains(Pool, static_cast<char>(kStar));
+}
+
+void CollectDictionaryWords(std::uint8_t Mode) {
+  PickedWords.clear();
+  const std::string pool = LetterPool.str();
+  const PoolCounts counts = CountPool(pool);
+  // Words under two letters are never played: a lone tile would miss the
+  // centre on the first move and read as a word of its own.
+  if (Mode == 1) {
+    bool aborted = false;
+    for (int i = 1; i <= 32 && !aborted; ++i) {
+      if (!FileSelected(i, pool, 0)) continue;
+      ForEachDictionaryEntry(i, [&](std::string_view word, std::string_view marks) {
+        if (aborted) return;
+        PumpMessages();
+        if (SkipRequested) {
+          aborted = true;
+          return;
+        }
+        if (word.size() < 2 || !PassesStock(marks) || !PassesThemes(marks)) return;
+        if (Fits(word, counts)) Pick(word);
+      });
+    }
+  } else {
+    for (const std::string& F : Fragments)
+      for (int i = 1; i <= 32; ++i) {
+        const auto first = static_cast<std::uint8_t>(F.empty() ? 0 : F[0]);
+        if (!FileSelected(i, pool, first)) continue;
+        ForEachDictionaryEntry(i, [&](std::string_view word, std::string_view marks) {
+          PumpMessages();
+          if (word.size() < 2 || !PassesStock(marks)) return;
+          MatchFragment(word.substr(0, kRecordLetters), F, counts);
+        });
+      }
+  }
+  WritePickedWords();
+}
+
+void ScanLineFragments(std::uint8_t X, std::uint8_t Y, std::uint8_t Dir) {
+  AnchorPos.Fill(0);
+  int k = 1;
+  auto record = [&](int p) {
+    // A full line of letters records 15 positions: the list has no 16th.
+    if (k <= 15) AnchorPos[k++] = static_cast<std::uint8_t>(p);
+  };
+  LetterPool.clear();
+  Fragments.clear();
+  const int line = Dir == 1 ? Y : X;
+  int p = Dir == 1 ? X : Y;
+  auto cell = [&](int q) -> const TBoardCell& { return LineCell(Dir, line, q); };
+  while (p < 15) {
+    if (GameStopped) {
+      WriteFragments();
+      return;
+    }
+    while (p <= 15 && cell(p).Letter == kBlank) ++p;
+    if (p < 16 && cell(p + 1).Letter != kBlank) {
+      std::string fragment;
+      const bool firstIn = cell(p).WorkLetter != kBlank;
+      if (firstIn) {
+        record(p);
+        fragment += static_cast<char>(cell(p).Letter);
+      }
+      int q = p + 1;
+      for (; q <= 15 && cell(q).Letter != kBlank; ++q) {
+        fragment += static_cast<char>(cell(q).Letter);
+        if (FreePlacement) record(q);
+      }
+      if (!firstIn && cell(q - 1).WorkLetter != kBlank) record(q - 1);
+      Fragments.push_back(fragment.substr(0, kRecordLetters));
+      p = q;
+    } else {
+      ++p;
+    }
+  }
+  WriteFragments();
+  if (Fragments.empty()) return;
+  LetterPool = RackLetters(CurrentPlayer);
+  CollectDictionaryWords(2);
+  PlaceCandidates(CurrentPlayer, Dir);
+  LetterPool.clear();
+}
+
+}  // namespace VirtOpp

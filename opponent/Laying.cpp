@@ -1,0 +1,362 @@
+// Choosing the move: sorting the candidates, trying them in order, checking
+// every word a trial forms, and laying the accepted words with their tiles,
+// scores and log entries.
+#include <algorithm>
+#include <array>
+
+#include "game/ProcsUi.h"
+#include "opponent/SearchSupport.h"
+#include "opponent/VirtOpp.h"
+#include "platform/rtl/Cp1251.h"
+#include "platform/rtl/Random.h"
+#include "platform/vcl/Controls.h"
+
+namespace VirtOpp {
+
+namespace {
+
+struct TrialEntry {
+  TMoveWord Word;
+  bool Own = false;
+};
+using TrialList = std::array<TrialEntry, 7>;
+
+// Counts the tiles laid in the current PlayBestCandidate call.
+int tilesLaid = 0;
+
+void Store(TrialList& list, const TMoveWord& w, bool own) {
+  for (TrialEntry& e : list)
+    if (e.Word.Word.empty()) {
+      e.Word = w;
+      e.Own = own;
+      return;
+    }
+}
+
+// Queues a word for the end of the move; returns its entry, 0 when full.
+int Queue(const TMoveWord& w) {
+  for (int i = 1; i <= 7; ++i)
+    if (MoveWords[i].Word.empty()) {
+      MoveWords[i] = w;
+      return i;
+    }
+  return 0;
+}
+
+TMoveWord MakeWord(std::string_view word, int line, int first, int last, std::uint8_t dir) {
+  TMoveWord w;
+  w.Word = word;
+  w.Line = static_cast<std::uint8_t>(line);
+  w.First = static_cast<std::uint8_t>(first);
+  w.Last = static_cast<std::uint8_t>(last);
+  w.Dir = dir;
+  return w;
+}
+
+// A queued word that a longer accepted word covers on the same line is
+// superseded by it: the longer word scores those letters.
+void DropCovered(std::string_view word, int line, std::uint8_t dir, int first, int last) {
+  for (TMoveWord& m : MoveWords) {
+    if (m.Word.empty() || m.Line != line || m.Dir != dir) continue;
+    if (word.find(m.Word.view()) == std::string_view::npos) continue;
+    if (m.First >= first && m.Last <= last) m = TMoveWord();
+  }
+}
+
+void LayTile(std::uint8_t Player, TBoardCell& c, int x, int y) {
+  IndexedArray<TRackTile, 1, 7>& rack = Racks[Player];
+  TRackTile* slot = nullptr;
+  bool star = false;
+  for (TRackTile& t : rack) {
+    PumpMessages();
+    if (t.Letter == c.WorkLetter && t.Letter != kBlank) {
+      slot = &t;
+      break;
+    }
+  }
+  if (!slot)
+    for (TRackTile& t : rack)
+      if (t.Letter == kStar) {
+        slot = &t;
+        star = true;
+        break;
+      }
+  if (!slot) return;
+  slot->Letter = kBlank;
+  MoveTileAnimated(Player, slot->HomeLeft, slot->HomeTop, CellLeft(x), CellTop(y));
+  if (star)
+    if (vcl::TImage* img = TileImageAt(slot->Image)) {
+      img->SetHint(std::string(1, static_cast<char>(c.WorkLetter)));
+      if (vcl::TPicture* pic = TilePicture(2, c.WorkLetter)) img->Picture().Assign(pic);
+    }
+  c.Image = slot->Image;
+  slot->Image = -1;
+  ++tilesLaid;
+}
+
+void LayWord(std::uint8_t Player, const TMoveWord& w) {
+  for (int p = w.First; p <= w.Last; ++p) {
+    int x, y;
+    LineXY(w.Dir, w.Line, p, x, y);
+    if (x < 1 || x > 15 || y < 1 || y > 15) continue;
+    TBoardCell& c = Board[x][y];
+    if (c.Letter == kBlank) LayTile(Player, c, x, y);
+  }
+  CommitWord(w.Line, w.First, w.Last, w.Dir);
+  const std::uint8_t points = ScoreWord(Player, w.Line, w.First, w.Last, w.Dir);
+  AddLaidWord(Player, w.Word.view(), w.First, w.Last, w.Line, w.Dir, points);
+  Players[Player].Passes = 0;
+  ++BoardSnapshot.WordCount;
+}
+
+// The game was ended from outside (its countdown runs while tiles fly), not
+// by the score limit that the laid words themselves reached.
+bool EndedFromOutside(bool Stopped) {
+  if (!Stopped) return false;
+  bool limit = false;
+  CheckScoreLimit(limit);
+  return !limit;
+}
+
+// Lays the Own entries in list order; once the game has been ended from
+// outside no further word is laid.
+void LayOwn(std::uint8_t Player, const TrialList& list, bool& Stopped) {
+  for (const TrialEntry& e : list) {
+    if (!e.Own || e.Word.Word.empty()) continue;
+    if (EndedFromOutside(Stopped)) return;
+    LayWord(Player, e.Word);
+  }
+}
+
+bool SameAsAny(const TrialList& list, std::string_view w) {
+  for (const TrialEntry& e : list)
+    if (!e.Word.Word.empty() && e.Word.Word.view() == w) return true;
+  return false;
+}
+
+bool SameAsQueued(std::string_view w) {
+  for (const TMoveWord& m : MoveWords)
+    if (!m.Word.empty() && m.Word.view() == w) return true;
+  return false;
+}
+
+bool Rescue(std::uint8_t Player, std::string_view word, int line, std::uint8_t dir, int Index, bool& Stopped,
+            std::vector<int>& queuedByRescue);
+
+// The check of one trial: every word through a new tile, across then down.
+bool CheckTrial(std::uint8_t Player, const TCandidate& Candidate, int Index, bool& Stopped, bool Nested) {
+  CurrentWord.clear();
+  TrialList list{};
+  ClearStarCells();
+  bool accepted = false;
+  std::vector<int> queuedByRescue;
+  auto fail = [&] {
+    for (int i : queuedByRescue) MoveWords[i] = TMoveWord();
+    return false;
+  };
+  for (std::uint8_t dir : {std::uint8_t{1}, std::uint8_t{2}}) {
+    for (int line = 1; line <= 15; ++line) {
+      int p = 1;
+      while (p <= 15) {
+        int x, y;
+        LineXY(dir, line, p, x, y);
+        const TBoardCell& c = Board[x][y];
+        if (c.Letter != kBlank || c.WorkLetter == kBlank) {
+          ++p;
+          continue;
+        }
+        PumpMessages();
+        std::uint8_t first = 0, last = 0;
+        bool markTaken = false;
+        rtl::ShortString<16> word;
+        ExtractWord(static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), dir, first, last, markTaken, word);
+        if (markTaken) WordMarks[x][y] = 3;
+        CurrentWord = word;
+        if (word.empty()) {
+          ++p;
+          continue;
+        }
+        if (!CanPlaceFromRack(first, last, static_cast<std::uint8_t>(line), dir)) return fail();
+        if (!AllowRepeats) {
+          std::uint8_t f, l, ln, d;
+          if (IsWordLaid(CurrentWord.view(), f, l, ln, d) || SameAsAny(list, CurrentWord.view())) return fail();
+        }
+        if (SameAsQueued(CurrentWord.view())) return fail();
+        if (!WordInDictionary(CurrentWord.view())) {
+          if (Nested) return fail();
+          if (!Rescue(Player, CurrentWord.view(), line, dir, Index, Stopped, queuedByRescue)) return fail();
+          CurrentWord.clear();
+        }
+        if (DictOptions[0] && WordExcluded(CurrentWord.view())) return fail();
+        const bool own = CurrentWord.view() == Candidate.Word.view();
+        if (!own)
+          Store(list, MakeWord(CurrentWord.view(), line, first, last, dir), false);
+        else
+          DropCovered(Candidate.Word.view(), Candidate.Line, Candidate.Dir, Candidate.Start,
+                      Candidate.Start + static_cast<int>(Candidate.Word.size()) - 1);
+        DropCovered(CurrentWord.view(), line, dir, first, last);
+        if (own)
+          Store(list,
+                MakeWord(Candidate.Word.view(), Candidate.Line, Candidate.Start,
+                         Candidate.Start + static_cast<int>(Candidate.Word.size()) - 1, Candidate.Dir),
+                true);
+        accepted = true;
+        p = last + 1;
+      }
+    }
+  }
+  if (!accepted) return fail();
+  for (const TrialEntry& e : list)
+    if (!e.Own && !e.Word.Word.empty()) Queue(e.Word);
+  if (Nested) return true;
+  LayOwn(Player, list, Stopped);
+  ClearStrayLetters();
+  CheckScoreLimit(Stopped);
+  return true;
+}
+
+// A word missing from the dictionary may be part of a later candidate on the
+// same line: with those letters written in, the whole board is checked again.
+bool Rescue(std::uint8_t Player, std::string_view word, int line, std::uint8_t dir, int Index, bool& Stopped,
+            std::vector<int>& queuedByRescue) {
+  for (std::size_t j = static_cast<std::size_t>(Index) + 1; j < CandidateArray.size(); ++j) {
+    const TCandidate& c = CandidateArray[j];
+    if (c.Line != line || c.Dir != dir || c.Word.view().find(word) == std::string_view::npos) continue;
+    for (std::size_t m = 0; m < c.Word.size(); ++m) {
+      int x, y;
+      LineXY(dir, line, c.Start + static_cast<int>(m), x, y);
+      if (x < 1 || x > 15 || y < 1 || y > 15 || Board[x][y].Letter != kBlank) continue;
+      Board[x][y].WorkLetter = static_cast<std::uint8_t>(c.Word[m]);
+      if (FreePlacement) WordMarks[x][y] = 3;
+    }
+  }
+  std::array<bool, 8> before{};
+  for (int i = 1; i <= 7; ++i) before[i] = !MoveWords[i].Word.empty();
+  const bool ok = CheckTrial(Player, TCandidate(), 0, Stopped, true);
+  for (int i = 1; i <= 7; ++i)
+    if (!before[i] && !MoveWords[i].Word.empty()) queuedByRescue.push_back(i);
+  return ok;
+}
+
+void AddHiddenFrame(const TCandidate& c) {
+  auto* frame = new vcl::TShape(nullptr);
+  SelectShapes.push_back(frame);
+  LastSelectShape = frame;
+  frame->SetName("selectshape" + std::to_string(SelectShapes.size()));
+  frame->SetShape(vcl::stRoundRect);
+  frame->Brush().SetStyle(vcl::bsClear);
+  frame->Pen().SetStyle(vcl::psClear);
+  frame->Pen().SetWidth(3);
+  const int n = static_cast<int>(c.Word.size());
+  if (c.Dir == 1) {
+    frame->SetBounds(28 * c.Start + 162, 28 * c.Line + 35, 28 * (n - 1) + 27, 26);
+    frame->SetTag(1);
+  } else {
+    frame->SetBounds(28 * c.Line + 162, 28 * c.Start + 35, 26, 28 * (n - 1) + 26);
+    frame->SetTag(2);
+  }
+  frame->Show();
+}
+
+void SaveWorkLayer(std::uint8_t (&layer)[17][17]) {
+  for (int x = 0; x <= 16; ++x)
+    for (int y = 0; y <= 16; ++y) layer[x][y] = Board[x][y].WorkLetter;
+}
+void RestoreWorkLayer(const std::uint8_t (&layer)[17][17]) {
+  for (int x = 0; x <= 16; ++x)
+    for (int y = 0; y <= 16; ++y) Board[x][y].WorkLetter = layer[x][y];
+}
+
+}  // namespace
+
+void SortCandidatesByScore() {
+  if (DemoMode) {
+    if (CurrentPlayer == 1)
+      ShowStatus(rtl::Ansi("<-- ПОСЛЕДНИЕ РАЗДУМЬЯ..."), kGreen);
+    else
+      ShowStatus(rtl::Ansi("ПОСЛЕДНИЕ РАЗДУМЬЯ... -->"), kPurple);
+  } else {
+    ShowStatus(rtl::Ansi("ПОСЛЕДНИЕ РАЗДУМЬЯ..."), kPurple);
+  }
+  if (Candidates.empty()) return;
+  if (GameStopped) return;
+  PumpMessages();
+  if (SkipRequested) return;
+  // Descending by estimate; equal estimates keep the order they were found in.
+  std::stable_sort(Candidates.begin(), Candidates.end(),
+                   [](const TCandidate& a, const TCandidate& b) { return a.Score > b.Score; });
+  WriteCandidates();
+  rtl::Randomize();
+  if (rtl::Random(100) < 33)
+    PlaySample(SndIsWord1);
+  else if (rtl::Random(100) < 66)
+    PlaySample(SndIsWord2);
+  else if (rtl::Random(100) < 99)
+    PlaySample(SndIsWord3);
+  Delay(300);
+}
+
+bool PlayBestCandidate(std::uint8_t Player, bool& Stopped) {
+  if (Candidates.empty()) return false;
+  for (TMoveWord& m : MoveWords) m = TMoveWord();
+  CandidateArray = Candidates;
+  tilesLaid = 0;
+  bool result = false;
+  const int count = static_cast<int>(CandidateArray.size());
+  std::uint8_t saved[17][17];
+  for (int i = 0; i < count; ++i) {
+    SaveWorkLayer(saved);
+    const int index = Intellect == 1 ? rtl::Random(count) : i;
+    const TCandidate cand = CandidateArray[static_cast<std::size_t>(index)];
+    for (std::size_t m = 0; m < cand.Word.size(); ++m) {
+      int x, y;
+      LineXY(cand.Dir, cand.Line, cand.Start + static_cast<int>(m), x, y);
+      if (x < 1 || x > 15 || y < 1 || y > 15 || Board[x][y].Letter != kBlank) continue;
+      if (Stopped) {
+        RestoreWorkLayer(saved);
+        return result;
+      }
+      Board[x][y].WorkLetter = static_cast<std::uint8_t>(cand.Word[m]);
+      if (FreePlacement) WordMarks[x][y] = 3;
+    }
+    if (FreePlacement) AddHiddenFrame(cand);
+    WorkRack = Racks[Player];
+    const bool passed = VerifyAndPlaceMove(Player, cand, index, Stopped, false, false);
+    if (!passed) RestoreWorkLayer(saved);
+    if (FreePlacement) {
+      for (auto& col : WordMarks)
+        for (auto& m : col) m = 0;
+      LastSelectShape = nullptr;
+    }
+    if (passed) {
+      result = true;
+      if (Intellect < 3 || FirstMove) break;
+    }
+  }
+  VerifyAndPlaceMove(Player, TCandidate(), 0, Stopped, true, false);
+  for (int s = 1; s <= 7; ++s) BoardSnapshot.RackEmptied[s - 1] = Racks[2][s].Letter == kBlank;
+  return result;
+}
+
+bool VerifyAndPlaceMove(std::uint8_t Player, const TCandidate& Candidate, int Index, bool& Stopped, bool Place,
+                        bool Nested) {
+  if (!Place) return CheckTrial(Player, Candidate, Index, Stopped, Nested);
+  TrialList list{};
+  for (int i = 1; i <= 7; ++i)
+    if (!MoveWords[i].Word.empty()) list[static_cast<std::size_t>(i - 1)] = {MoveWords[i], true};
+  LayOwn(Player, list, Stopped);
+  // The premium is for tiles laid in this move: an empty rack that laid
+  // nothing earns nothing.
+  if (CountEmptyRackSlots(Player) == 7 && tilesLaid > 0 && !EndedFromOutside(Stopped)) {
+    PlaySample(SndBonus2);
+    ShowStatus(rtl::Ansi("ПОЛУЧАЮ ПРЕМИЮ ЗА 7 БУКВ:  +15"), kPurple);
+    Delay(2000);
+    AnimateScore(Player, 15);
+    Delay(700);
+  }
+  ClearStrayLetters();
+  CheckScoreLimit(Stopped);
+  return true;
+}
+
+}  // namespace VirtOpp
