@@ -97,6 +97,10 @@ void ResetGameState() {
       t = TRackTile();
       t.Letter = kBlank;
     }
+  for (TRackTile& t : WorkRack) {
+    t = TRackTile();
+    t.Letter = kBlank;
+  }
   for (TPlayer& p : Players) p = TPlayer();
   for (auto& row : LaidWords)
     for (TLaidWord& w : row) w = TLaidWord();
