@@ -1,20 +1,30 @@
-// Program body of the game: until the windows of the game exist, an empty
-// main window of the game's size and colour.
+// The program body of the game: the splash, the application's title, the
+// windows of the game in their fixed order, then the message loop.
+#include "game/Errormes.h"
+#include "game/Strwnd.h"
+#include "mainwindow/MainScreen.h"
 #include "platform/rtl/Cp1251.h"
 #include "platform/vcl/Forms.h"
+#include "windows/Splash.h"
 
 int main() {
   vcl::Application->Initialize();
+  // Before anything else is loaded; the main window's start-up frees it.
+  SplashScreen = new TSplashScreen(vcl::Application);
+  SplashScreen->Show();
+  SplashScreen->Repaint();
+  vcl::Application->ProcessMessages();
   vcl::Application->SetTitle(rtl::Ansi("Lexaro РС 1.4.2"));
-  vcl::TForm* mainScreen = nullptr;
-  vcl::Application->CreateForm(mainScreen);
-  mainScreen->SetBorderStyle(vcl::bsSingle);
-  mainScreen->SetPosition(vcl::poScreenCenter);
-  mainScreen->SetKeyPreview(true);
-  mainScreen->SetClientWidth(800);
-  mainScreen->SetClientHeight(576);
-  mainScreen->SetColor(0x804000);
-  mainScreen->Show();
+
+  // The order is binding: each window's creation may use what the ones
+  // before it set up, never the ones after it.
+  vcl::Application->CreateForm(MainScreen);
+  vcl::Application->CreateForm(StarWindow);
+  vcl::Application->CreateForm(ErrorWindow);
+  // Then, as they are added: TOptions, TNewGameWindow, TSaveGameWindow,
+  // TAbout, THallFame, TImageScreen, TBonusInfo, TSplashWindow.
+
+  MainScreen->Show();
   vcl::Application->Run();
   return 0;
 }

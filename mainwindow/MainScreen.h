@@ -1,0 +1,153 @@
+// TMainScreen: the main window. One class; its sources are split by concern:
+// MainLayout.cpp (the components), MainStartup.cpp (loading everything),
+// MainShutdown.cpp (the exit question and the release), Screen.cpp
+// (background, shadows, letter pictures, full-screen mode), Board.cpp and
+// Settings.cpp (free routines on the shared state).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/audio/Audio.h"
+#include "platform/vcl/Vcl.h"
+
+class TMainScreen : public vcl::TForm {
+ public:
+  explicit TMainScreen(vcl::TComponent* owner);
+  ~TMainScreen() override;
+
+  // ---- components, in the order they lie (later ones over earlier ones) ----
+  vcl::TImage* RepaintImage;
+  vcl::TImage* ChoiceFieldImage;
+  vcl::TImage* Slot7_1;
+  vcl::TImage* Slot7_2;
+  vcl::TImage* Player1Image;
+  vcl::TImage* Player2Image;
+  vcl::TLabel* PlayerName1Shadow;
+  vcl::TLabel* PlayerName1Outline1;
+  vcl::TLabel* PlayerName1Outline2;
+  vcl::TLabel* PlayerName1;
+  vcl::TLabel* PlayerName2Shadow;
+  vcl::TLabel* PlayerName2Outline1;
+  vcl::TLabel* PlayerName2Outline2;
+  vcl::TLabel* PlayerName2;
+  vcl::TImage* ScoreDisplay1;
+  vcl::TImage* ScoreDisplay2;
+  vcl::TLabel* Score1;
+  vcl::TLabel* Score2;
+  vcl::TImage* GoButton1;
+  vcl::TImage* GoButton2;
+  vcl::TImage* ChangeButton1;
+  vcl::TImage* ChangeButton2;
+  vcl::TImage* HintButton;
+  vcl::TImage* PreviewButton;
+  vcl::TImage* TimeTerminal1;
+  vcl::TImage* TimeTerminal2;
+  vcl::TLabel* Time1;
+  vcl::TLabel* Time2;
+  vcl::TLabel* Comment1;
+  vcl::TLabel* Comment2;
+  vcl::TLabel* Comment3;
+  vcl::TLabel* Comment4;
+  vcl::TImage* i_button;
+  vcl::TImage* o_button;
+  vcl::TImage* s_button;
+  vcl::TImage* l_button;
+  vcl::TImage* MenuButton4;
+  vcl::TRxLabel* RxLabel4;
+  vcl::TImage* Vintrel_logo;
+  vcl::TImage* Logo_White;
+  vcl::TImage* DelImage;
+  vcl::TLabel* MainMessageDark;
+  vcl::TLabel* MainMessageLight;
+  vcl::TLabel* MainMessage;
+  // Image[1] .. Image[225]: the tile pictures (Image[0] is unused).
+  vcl::TImage* Image[226];
+  vcl::TImage* Marker1;
+  vcl::TImage* Marker2;
+  // Prevalue[1] .. Prevalue[7]: the points of each word in quick look.
+  vcl::TLabel* Prevalue[8];
+  vcl::TImage* MenuBgr;
+  vcl::TImage* MenuButton1;
+  vcl::TImage* MenuButton2;
+  vcl::TImage* MenuButton3;
+  vcl::TRxLabel* RxLabel1;
+  vcl::TRxLabel* RxLabel2;
+  vcl::TRxLabel* RxLabel3;
+  vcl::TShape* Shape1;
+  vcl::TLabel* FullScreenLabel;
+  vcl::TPanel* PopupPanel;
+  vcl::TLabel* PopupLabel;
+  vcl::TPanel* PopupPanel1;
+  vcl::TLabel* Label1;
+
+  vcl::TTimer* FlashTimer;
+  vcl::TTimer* SystemTimer;
+  vcl::TTimer* ElaspedTimer;
+  vcl::TTimer* MoveTimer;
+  vcl::TTimer* PopupTimer;
+  vcl::TTimer* InfoTimer;
+
+  // The MIDI songs.
+  std::unique_ptr<audio::TMediaPlayer> MediaPlayer1;
+
+  // The main menu: "Игра", "Интеллект", "Помощь" and their items.
+  vcl::TMainMenu* MainMenu1;
+  vcl::TMenuItem *N1, *N3, *N17, *N18, *N19, *N4, *N5, *N2, *N6, *N29, *N15, *N8, *N9, *N16, *N10;
+  vcl::TMenuItem *N11, *N12, *N13, *N14;
+  vcl::TMenuItem *N30, *N26, *N25, *N24, *N7, *N21, *N22, *N23, *N20, *N33, *N34, *N27, *N28;
+  // The word menu of a board tile.
+  vcl::TPopupMenu* ContextHelpMenu;
+
+  // ---- events ----
+  void FormCreate(vcl::TObject* Sender);
+  void FormClose(vcl::TObject* Sender, vcl::TCloseAction& Action);
+  void FormActivate(vcl::TObject* Sender);
+  void FormPaint(vcl::TObject* Sender);
+  void WordReference(vcl::TObject* Sender);
+  void N10Click(vcl::TObject* Sender);
+
+  // ---- start-up ----
+  void MakeImageList();
+  // Adds the restore item of known player i (0-based) under "Восстановить партию".
+  vcl::TMenuItem* AddRestoreItem(int i);
+  // Start-up ran to its end (a missing file stops it early).
+  bool Loaded() const { return loaded_; }
+
+  // ---- shutdown ----
+  // The player chose to leave; the release runs when the window is destroyed,
+  // once every handler that was running has returned.
+  bool Closing() const { return closing_; }
+
+ private:
+  void CreateComponents();
+  void CreateMenu();
+  void LoadPictures();
+  void LoadOtherWindowsPictures();
+  void LoadSamples();
+  void MakeSongList();
+  void MakeRestoreItems();
+  void MakeDictionaryItem();
+  void SetReferences();
+  void CompleteClose();
+  void ReleaseResources();
+  void ClearReferences();
+
+  bool loaded_ = false;
+  bool closing_ = false;
+  bool activatedOnce_ = false;
+};
+
+extern TMainScreen* MainScreen;
+
+// The splash window while it is up: the window, its status label and its
+// progress bar. The splash sets them when it is made; start-up frees it.
+extern vcl::TForm* SplashForm;
+extern vcl::TLabel* SplashLabel;
+extern vcl::TShape* SplashBar;
+
+// Widens the splash window's progress bar by one step (at most 45 steps).
+void SplashProgressStep();
+// Writes a step text into the splash window's status label.
+void SplashText(std::string_view text);

@@ -1,0 +1,391 @@
+// Start-up: everything the game needs, loaded in a fixed order while the
+// splash window counts the steps.
+#include <algorithm>
+#include <vector>
+
+#include "game/Errormes.h"
+#include "game/Procs.h"
+#include "game/Strwnd.h"
+#include "mainwindow/Board.h"
+#include "mainwindow/MainScreen.h"
+#include "mainwindow/MainState.h"
+#include "mainwindow/Screen.h"
+#include "mainwindow/Settings.h"
+#include "platform/help/Help.h"
+#include "platform/rtl/Bytes.h"
+#include "platform/rtl/Cp1251.h"
+#include "platform/rtl/FileSearch.h"
+#include "platform/rtl/Path.h"
+#include "platform/win/Win.h"
+
+namespace {
+
+std::string A(const char* utf8) { return rtl::Ansi(utf8); }
+
+constexpr int kSplashBarLimit = 134;
+constexpr int kSplashBarStep = 3;
+constexpr std::int64_t kDictionaryHelpSize = 1000000;
+constexpr std::size_t kSongRecordSize = 502;
+constexpr std::size_t kSongNameCapacity = 250;
+
+void SetStartupValues() {
+  GameStopped = true;
+  GameMode = 0;
+  PlayerCount = 2;
+  Intellect = 2;
+  WordStock = std::string(1, static_cast<char>(0x8E));
+  GameLimit.clear();
+  ExcludedThemes.clear();
+  Players[1] = TPlayer{};
+  Players[1].Name = A("ИГРОК");
+  Players[1].Portrait = "Yant1";
+  Players[2] = TPlayer{};
+  Players[2].Name = A("КОМПЬЮТЕР");
+  Players[2].Portrait = "pc1";
+  for (THallEntry& e : HallOfFame) e = THallEntry{};
+  ShowComputerWords = false;
+  ClockView = true;
+  ShowScanMarkers = true;
+  FullScreen = false;
+  Shadows = true;
+  ColouredTiles = false;
+  MusicOn = ShuffleMusic = SoundAvailable;
+  HintShowDelay = 200;
+  HintsLeft = HintAllowance = 5;
+  HintWaitKey = true;
+  const std::uint8_t dict[5] = {0, 2, 1, 0, 1};
+  std::copy(std::begin(dict), std::end(dict), DictOptions);
+  ShowInterimResults = true;
+  FreePlacement = false;
+  RepeatComputerMove = true;
+  SoundVolume = static_cast<std::uint8_t>(std::clamp(audio::GetVolume(), 0, 100));
+  MusicVolume = static_cast<std::uint8_t>(SoundVolume / 3);
+  AllowRepeats = false;
+  CrosswordRule = true;
+  AutoLetterChoice = false;
+  QuickLook = HintUsed = MoveAccepted = SkipRequested = DemoMode = TileFlight = false;
+  MovingTile = nullptr;
+  CursorShowCount = LastMouseX = LastMouseY = SwappedTileIndex = 0;
+}
+
+// "GRAFIX\PLAYERS\;" and then every sub-folder of it.
+void MakePortraitPath() {
+  PortraitPath = "GRAFIX\\PLAYERS\\;";
+  for (const rtl::TSearchRec& r : rtl::FindFiles("GRAFIX\\PLAYERS\\*", rtl::faDirectory)) {
+    if (!(r.Attr & rtl::faDirectory)) continue;
+    // ";" would split the list.
+    if (r.Name.find("..") != std::string::npos || r.Name.find(';') != std::string::npos) continue;
+    if (rtl::AnsiLowerCase(r.Name).find(".bmp") != std::string::npos) continue;
+    PortraitPath += "GRAFIX\\PLAYERS\\" + r.Name + "\\;";
+  }
+}
+
+// The first folder of the path that holds the file, or "".
+std::string FindAlongPath(const std::string& file, const std::string& path) {
+  std::size_t start = 0;
+  while (start < path.size()) {
+    std::size_t end = path.find(';', start);
+    if (end == std::string::npos) end = path.size();
+    const std::string folder = path.substr(start, end - start);
+    if (!folder.empty() && rtl::FileExists(folder + file)) return folder + file;
+    start = end + 1;
+  }
+  return {};
+}
+
+// A portrait name is a file name of the portrait folders, never a path.
+bool IsPortraitName(std::string_view name) {
+  return !name.empty() && name.find_first_of("\\/:") == std::string_view::npos && name.find("..") == std::string_view::npos;
+}
+
+vcl::TPicture* LoadPortrait(const TPlayer& player, const char* replacement) {
+  auto* picture = new vcl::TPicture;
+  const std::string file = IsPortraitName(player.Portrait.view()) ? FindAlongPath(player.Portrait.str() + ".bmp", PortraitPath) : "";
+  try {
+    if (file.empty()) throw vcl::EFOpenError(player.Portrait.str());
+    picture->LoadFromFile(file);
+  } catch (const std::exception&) {
+    try {
+      picture->LoadFromFile(replacement);
+    } catch (...) {
+      delete picture;
+      throw;
+    }
+  }
+  return picture;
+}
+
+void LoadControlPicture(vcl::TImage* image, const char* file) {
+  image->Picture().LoadFromFile(file);
+  SplashProgressStep();
+}
+
+vcl::TBitmap* LoadBitmap(const std::string& file) {
+  auto* b = new vcl::TBitmap;
+  try {
+    b->LoadFromFile(file);
+  } catch (...) {
+    delete b;
+    throw;
+  }
+  SplashProgressStep();
+  return b;
+}
+
+void PrepareDictionarySideFiles() {
+  for (const char* side : {"DICT\\diction.28", "DICT\\diction.29"})
+    if (!rtl::FileExists(side)) rtl::CopyFile("DICT\\diction.27", side, true);
+  if (rtl::FileExists("diction.user.add.txt")) RebuildWordFile("diction.user.add.txt", "DICT\\diction.28");
+  if (rtl::FileExists("diction.user.del.txt")) RebuildWordFile("diction.user.del.txt", "DICT\\diction.29");
+}
+
+}  // namespace
+
+vcl::TForm* SplashForm = nullptr;
+vcl::TLabel* SplashLabel = nullptr;
+vcl::TShape* SplashBar = nullptr;
+
+void SplashProgressStep() {
+  vcl::TShape* bar = SplashBar;
+  if (!bar || bar->Width() >= kSplashBarLimit) return;
+  bar->SetWidth(bar->Width() + kSplashBarStep);
+  bar->Repaint();
+}
+
+void SplashText(std::string_view text) {
+  if (!SplashLabel) return;
+  SplashLabel->SetCaption(std::string(text));
+  SplashLabel->Repaint();
+}
+
+void TMainScreen::FormCreate(vcl::TObject*) {
+  // The splash goes also when a missing file ends the loading early.
+  struct FreeSplash {
+    ~FreeSplash() {
+      delete SplashForm;
+    }
+  } freeSplash;
+
+  HelpHook = new help::THookHelpSystem("lexaro.chm");
+  AppDir = rtl::GetCurrentDir();
+
+  SplashText(A("Загрузка шрифтов..."));
+  for (const rtl::TSearchRec& f : rtl::FindFiles("FONTS\\*.*", 0)) {
+    win::AddFontResource("FONTS\\" + f.Name);
+    SplashProgressStep();
+  }
+
+  audio::Init(-1, 44100, 32);
+  audio::Start();
+  SplashProgressStep();
+
+  SetStartupValues();
+  SplashProgressStep();
+
+  MakePortraitPath();
+  ReadSettingsFile();
+
+  Player1Picture = LoadPortrait(Players[1], "GRAFIX\\PLAYERS\\Yant1.bmp");
+  Player2Picture = LoadPortrait(Players[2], "GRAFIX\\PLAYERS\\pc1.bmp");
+
+  SplashText(A("Загрузка графики..."));
+  SplashProgressStep();
+
+  PrepareDictionarySideFiles();
+
+  if (!rtl::FileExists(BackgroundFile.view())) BackgroundFile = AppDir + "\\GRAFIX\\lexaro.bmp";
+  SplashProgressStep();
+
+  BackBuffer = new vcl::TBitmap;
+  CleanBackground = new vcl::TBitmap;
+  BuildBackground();
+  SplashProgressStep();
+
+  LoadPictures();
+  LoadOtherWindowsPictures();
+
+  // The veil behind the dialogs.
+  ShadowForm = new vcl::TForm(this);
+  ShadowForm->SetName("ShadowForm");
+  ShadowForm->SetColor(vcl::clBlack);
+  ShadowForm->SetBorderStyle(vcl::bsNone);
+  ShadowForm->SetAlphaBlend(true);
+  ShadowForm->SetAlphaBlendValue(100);
+
+  SetReferences();
+
+  CandidatesFile.Assign("~cldwrds.tmp");
+  FragmentsFile.Assign("~addwrds.tmp");
+  PickedWordsFile.Assign("~pkdwrds.tmp");
+
+  SplashText(A("Загрузка звука..."));
+  LoadSamples();
+  audio::SetVolume(SoundVolume);
+  SetMidiVolume(static_cast<std::uint32_t>(MusicVolume) * 655 | (static_cast<std::uint32_t>(MusicVolume) * 655) << 16);
+
+  MakeSongList();
+
+  // The settings file keeps the hints per game in the hints-left field.
+  HintAllowance = HintsLeft;
+
+  N12->SetChecked(Intellect == 1);
+  N13->SetChecked(Intellect == 2);
+  N14->SetChecked(Intellect == 3);
+
+  MakeRestoreItems();
+  MakeDictionaryItem();
+
+  SplashText(A("Почти готово..."));
+  MakeImageList();
+  SplashProgressStep();
+  loaded_ = true;
+}
+
+void TMainScreen::LoadPictures() {
+  LoadControlPicture(ChoiceFieldImage, "GRAFIX\\f-choice.bmp");
+  LoadControlPicture(Marker1, "GRAFIX\\Marker1.bmp");
+  LoadControlPicture(Marker2, "GRAFIX\\Marker1.bmp");
+  LoadControlPicture(ScoreDisplay1, "GRAFIX\\ScrG1.bmp");
+  LoadControlPicture(ScoreDisplay2, "GRAFIX\\ScrM1.bmp");
+  SetRackPositions();
+  SplashProgressStep();
+  LoadControlPicture(Slot7_1, "GRAFIX\\slot7ch1.bmp");
+  LoadControlPicture(Slot7_2, "GRAFIX\\slot7ch2.bmp");
+  LoadControlPicture(GoButton1, "GRAFIX\\Go!_1.bmp");
+  LoadControlPicture(ChangeButton1, "GRAFIX\\Cng!_1.bmp");
+  LoadControlPicture(GoButton2, "GRAFIX\\Go!_2.bmp");
+  LoadControlPicture(ChangeButton2, "GRAFIX\\Cng!_2.bmp");
+  LoadControlPicture(MenuBgr, "GRAFIX\\menu.bmp");
+  DrawShadow(MenuBgr, MenuBgr->Left() - 3, MenuBgr->Top() + 3, 256, true);
+  SplashProgressStep();
+  DrawShadow(MenuBgr, MenuBgr->Left() - 4, MenuBgr->Top() + 4, 512, true);
+  SplashProgressStep();
+  LoadControlPicture(MenuButton1, "GRAFIX\\menubutt.bmp");
+  for (vcl::TImage* b : {MenuButton2, MenuButton3, MenuButton4}) b->Picture().Assign(&MenuButton1->Picture());
+  LoadControlPicture(i_button, "GRAFIX\\i-button.bmp");
+  LoadControlPicture(o_button, "GRAFIX\\o-button.bmp");
+  LoadControlPicture(s_button, "GRAFIX\\s-button.bmp");
+  LoadControlPicture(l_button, "GRAFIX\\l-button.bmp");
+  for (const char* file : {"GRAFIX\\HintBut1.bmp", "GRAFIX\\HintBut2.bmp", "GRAFIX\\PrevBut1.bmp",
+                           "GRAFIX\\PrevBut2.bmp", "GRAFIX\\PrevBut11.bmp", "GRAFIX\\PrevBut22.bmp"})
+    ButtonBitmaps.push_back(LoadBitmap(file));
+  LoadControlPicture(TimeTerminal1, "GRAFIX\\TimeT1.bmp");
+  LoadControlPicture(TimeTerminal2, "GRAFIX\\TimeT1.bmp");
+}
+
+void TMainScreen::LoadOtherWindowsPictures() {
+  ErrorWinBitmap = LoadBitmap("GRAFIX\\ErrorWin.bmp");
+  QuestWinBitmap = LoadBitmap("GRAFIX\\QuestWin.bmp");
+  SaveGameBitmap = LoadBitmap("GRAFIX\\savegame.bmp");
+  StarWinBitmap = LoadBitmap("GRAFIX\\starwin.bmp");
+  GameOverBitmap = LoadBitmap("GRAFIX\\Gameover.bmp");
+  HallFameBitmap = LoadBitmap("GRAFIX\\HallFame.bmp");
+  for (int n = 1; n <= 9; ++n) SafeFrames[n] = LoadBitmap("GRAFIX\\ANIMATIO\\safe1_" + std::to_string(n) + ".bmp");
+  for (int i = 1; i <= 3; ++i)
+    for (int j = 1; j <= 4; ++j)
+      SlotFrames[i][j] =
+          LoadBitmap("GRAFIX\\ANIMATIO\\slslot" + std::to_string(i) + std::to_string(j + 2) + ".bmp");
+}
+
+void TMainScreen::SetReferences() {
+  for (int i = 1; i <= 7; ++i) WordScoreLabels[i] = Prevalue[i];
+  Clock1Label = Time1;
+  Clock2Label = Time2;
+  ElapsedTimer = ElaspedTimer;
+  MoveTimerRef = MoveTimer;
+  Marker1Image = Marker1;
+  Marker2Image = Marker2;
+  MediaPlayerRef = MediaPlayer1.get();
+  Player1ImageRef = Player1Image;
+  Player2ImageRef = Player2Image;
+}
+
+void TMainScreen::LoadSamples() {
+  struct Sample {
+    audio::Handle* handle;
+    const char* file;
+  };
+  const Sample samples[] = {
+      {&SndNewGame, "MEDIA\\NewGame.mp3"},   {&SndHallFame, "MEDIA\\HallFame.mp3"},
+      {&SndGameOver, "MEDIA\\GameOver.mp3"}, {&SndScoreLimit, "MEDIA\\SCLimit.mp3"},
+      {&SndBonus1, "MEDIA\\Bonus1.mp3"},     {&SndBonus2, "MEDIA\\Bonus2.mp3"},
+      {&SndChange1, "MEDIA\\change1.mp3"},   {&SndChange2, "MEDIA\\change2.mp3"},
+      {&SndComputerMove, "MEDIA\\CHMove.mp3"}, {&SndError, "MEDIA\\error.mp3"},
+      {&SndGoodScore1, "MEDIA\\goodsc1.mp3"}, {&SndGoodScore2, "MEDIA\\goodsc2.mp3"},
+      {&SndGoodScore3, "MEDIA\\goodsc3.mp3"}, {&SndHint1, "MEDIA\\hint1.mp3"},
+      {&SndHint2, "MEDIA\\hint2.mp3"},       {&SndHint3, "MEDIA\\hint3.mp3"},
+      {&SndIsWord1, "MEDIA\\isword1.mp3"},   {&SndIsWord2, "MEDIA\\isword2.mp3"},
+      {&SndIsWord3, "MEDIA\\isword3.mp3"},   {&SndNotAvail, "MEDIA\\notavail.mp3"},
+      {&SndNoWords, "MEDIA\\nowords.mp3"},   {&SndSave, "MEDIA\\save.mp3"},
+      {&SndScore1, "MEDIA\\score1.mp3"},     {&SndScore2, "MEDIA\\score2.mp3"},
+      {&SndTimeout, "MEDIA\\timeout.mp3"},   {&SndYourMove1, "MEDIA\\Yourmov1.mp3"},
+      {&SndYourMove2, "MEDIA\\Yourmov2.mp3"}, {&SndYourMove3, "MEDIA\\Yourmov3.mp3"}};
+  for (const Sample& s : samples) {
+    *s.handle = audio::SampleLoad(s.file, 2);
+    SplashProgressStep();
+  }
+}
+
+void TMainScreen::MakeSongList() {
+  if (rtl::FileExists("MEDIA\\songs.lst")) return;
+  const std::vector<rtl::TSearchRec> songs = rtl::FindFiles("MEDIA\\*.mid", 0);
+  if (songs.empty()) return;
+  std::vector<std::uint8_t> bytes(songs.size() * kSongRecordSize, 0);
+  for (std::size_t i = 0; i < songs.size(); ++i) {
+    std::uint8_t* rec = bytes.data() + i * kSongRecordSize;
+    rtl::PutShortString(rec, 0, kSongNameCapacity, songs[i].Name);
+    rtl::PutShortString(rec, 1 + kSongNameCapacity, kSongNameCapacity, "MEDIA\\");
+  }
+  rtl::WriteFileAtomic("MEDIA\\songs.lst", bytes);
+}
+
+vcl::TMenuItem* TMainScreen::AddRestoreItem(int i) {
+  const std::string name = KnownPlayers[i + 1].Name.str();
+  std::string caption = name.substr(0, 1) + rtl::AnsiLowerCase(name.substr(std::min<std::size_t>(1, name.size()))) + "...";
+  // "&" in a name is a letter, not an access key.
+  std::string shown;
+  for (char c : caption) shown += c == '&' ? std::string("&&") : std::string(1, c);
+  auto* item = new vcl::TMenuItem(this);
+  item->SetName("Load" + std::to_string(i));
+  item->SetCaption(shown);
+  N5->Add(item);
+  return item;
+}
+
+void TMainScreen::MakeRestoreItems() {
+  if (KnownPlayers[1].Name.empty()) {
+    N5->SetEnabled(false);
+    return;
+  }
+  for (int i = 0; i < 20 && !KnownPlayers[i + 1].Name.empty(); ++i) AddRestoreItem(i);
+}
+
+void TMainScreen::MakeDictionaryItem() {
+  ExplanatoryDictionary = rtl::FileSizeOf("lexaro.chm") > kDictionaryHelpSize;
+  if (!ExplanatoryDictionary) return;
+  auto* refer = new vcl::TMenuItem(this);
+  refer->SetName("refer");
+  refer->SetCaption(A("Словарь Корнева"));
+  refer->OnClick = [this](vcl::TObject* s) { WordReference(s); };
+  N30->Insert(4, refer);
+  SetCaption(A(" LEXARO-РС 1.4.2  с толковым словарем"));
+}
+
+void TMainScreen::WordReference(vcl::TObject*) {
+  if (HelpHook) HelpHook->ShowTopic("dic.htm");
+}
+
+void TMainScreen::MakeImageList() {
+  TileImages.clear();
+  for (int k = 1; k <= 225; ++k) TileImages.push_back(Image[k]);
+  for (vcl::TImage* t : TileImages) {
+    t->SetTag(-1);
+    t->SetEnabled(false);
+    t->SetBounds(t->Left(), t->Top(), 24, 24);
+    t->SetAutoSize(true);
+    t->SetHelpKeyword("new");
+    t->SetPopupMenu(ContextHelpMenu);
+    t->SetVisible(false);
+  }
+  MoveImages.clear();
+}
