@@ -2,6 +2,7 @@
 // theme filters, the pool test, and the fragments of a line.
 #include <array>
 
+#include "opponent/DictionaryIndex.h"
 #include "opponent/SearchSupport.h"
 #include "opponent/VirtOpp.h"
 
@@ -105,12 +106,10 @@ bool FileSelected(int FileNo, std::string_view Pool, std::uint8_t FirstLetter) {
   return Contains(Pool, static_cast<char>(kStar));
 }
 
-void CollectDictionaryWords(std::uint8_t Mode) {
-  PickedWords.clear();
-  const std::string pool = LetterPool.str();
-  const PoolCounts counts = CountPool(pool);
-  // Words under two letters are never played: a lone tile would miss the
-  // centre on the first move and read as a word of its own.
+namespace {
+
+// The literal scan: every entry through the file reader, a pump per line.
+void CollectLiterally(std::uint8_t Mode, const std::string& pool, const PoolCounts& counts) {
   if (Mode == 1) {
     bool aborted = false;
     for (int i = 1; i <= 32 && !aborted; ++i) {
@@ -126,17 +125,127 @@ void CollectDictionaryWords(std::uint8_t Mode) {
         if (Fits(word, counts)) Pick(word);
       });
     }
-  } else {
-    for (const std::string& F : Fragments)
-      for (int i = 1; i <= 32; ++i) {
-        const auto first = static_cast<std::uint8_t>(F.empty() ? 0 : F[0]);
-        if (!FileSelected(i, pool, first)) continue;
-        ForEachDictionaryEntry(i, [&](std::string_view word, std::string_view marks) {
+    return;
+  }
+  for (const std::string& F : Fragments)
+    for (int i = 1; i <= 32; ++i) {
+      const auto first = static_cast<std::uint8_t>(F.empty() ? 0 : F[0]);
+      if (!FileSelected(i, pool, first)) continue;
+      ForEachDictionaryEntry(i, [&](std::string_view word, std::string_view marks) {
+        PumpMessages();
+        if (word.size() < 2 || !PassesStock(marks)) return;
+        MatchFragment(word.substr(0, kRecordLetters), F, counts);
+      });
+    }
+}
+
+// The filters as bit tests over the index; only the entries that pass them
+// are looked at letter by letter, with the same tests as the literal scan.
+struct Prefilter {
+  bool stockPass[8] = {};
+  std::uint32_t themes = 0;  // excluded theme markers as letter bits
+  bool themesAsBits = true;  // every marker is a letter code
+  std::uint32_t poolBits = 0;
+  int stars = 0;             // stars that may stand in (strength 3)
+
+  explicit Prefilter(const PoolCounts& counts) {
+    for (int bits = 0; bits < 8; ++bits) {
+      std::string marks;
+      if (bits & kStockNormalAnywhere) marks += "\x8E";
+      if (bits & kStockNormal) marks += "=\x8E";
+      if (bits & kStockExtended) marks += "=\x86";
+      stockPass[bits] = PassesStock(marks);
+    }
+    for (char t : ConvertWordCoding(ExcludedThemes.view(), 0)) {
+      const auto c = static_cast<std::uint8_t>(t);
+      if (IsLetterCode(c))
+        themes |= LetterBit(c);
+      else
+        themesAsBits = false;
+    }
+    for (int c = 0; c < 32; ++c)
+      if (counts[static_cast<std::size_t>(c)] > 0) poolBits |= 1u << c;
+    stars = Intellect == 3 ? counts[kStar - kFirstLetter] : 0;
+  }
+  // Letters outside `have` need a star each, so too many of them cannot fit.
+  bool MayFit(std::uint32_t letters, std::uint32_t have) const {
+    const std::uint32_t missing = letters & ~have;
+    if (missing == 0) return true;
+    if (stars == 0) return false;
+    return (missing & (missing - 1)) == 0 || __builtin_popcount(missing) <= stars;
+  }
+};
+
+constexpr unsigned kPumpStride = 1024;
+
+}  // namespace
+
+void CollectDictionaryWords(std::uint8_t Mode) {
+  PickedWords.clear();
+  const std::string pool = LetterPool.str();
+  const PoolCounts counts = CountPool(pool);
+  // Words under two letters are never played: a lone tile would miss the
+  // centre on the first move and read as a word of its own.
+  if (LiteralPacing()) {
+    CollectLiterally(Mode, pool, counts);
+    WritePickedWords();
+    return;
+  }
+  if (!ComputerMoveRunning()) RevalidateDictionaryIndex();
+  const Prefilter pre(counts);
+  unsigned seen = 0;
+  if (Mode == 1) {
+    for (int i = 1; i <= 32; ++i) {
+      if (!FileSelected(i, pool, 0)) continue;
+      const IndexedFile file = IndexedDictionary(i);
+      const std::vector<EntryInfo>& info = *file.Info;
+      for (std::size_t j = 0; j < info.size(); ++j) {
+        if (++seen % kPumpStride == 0) {
           PumpMessages();
-          if (word.size() < 2 || !PassesStock(marks)) return;
-          MatchFragment(word.substr(0, kRecordLetters), F, counts);
-        });
+          if (SkipRequested) {
+            WritePickedWords();
+            return;
+          }
+        }
+        const EntryInfo& e = info[j];
+        if (e.Length < 2 || !pre.stockPass[e.Stock] || !pre.MayFit(e.Letters, pre.poolBits)) continue;
+        if (pre.themesAsBits ? (e.Marks & pre.themes) != 0 : !PassesThemes((*file.Entries)[j].Marks)) continue;
+        const std::string& word = (*file.Entries)[j].Word;
+        if (Fits(word, counts)) Pick(word);
       }
+    }
+  } else {
+    for (const std::string& F : Fragments) {
+      const auto first = static_cast<std::uint8_t>(F.empty() ? 0 : F[0]);
+      std::uint32_t fragmentBits = 0;
+      for (char c : F) fragmentBits |= LetterBit(static_cast<std::uint8_t>(c));
+      for (int i = 1; i <= 32; ++i) {
+        if (!FileSelected(i, pool, first)) continue;
+        const IndexedFile file = IndexedDictionary(i);
+        const std::vector<EntryInfo>& info = *file.Info;
+        auto consider = [&](std::size_t j) {
+          if (++seen % kPumpStride == 0) PumpMessages();
+          const EntryInfo& e = info[j];
+          if (e.Length < 2 || !pre.stockPass[e.Stock]) return;
+          // Without free placement the word holds the whole fragment and more.
+          if (!FreePlacement && (e.Length <= F.size() || (e.Letters & fragmentBits) != fragmentBits ||
+                                 (e.Length <= kRecordLetters && !pre.MayFit(e.Letters, pre.poolBits | fragmentBits))))
+            return;
+          const std::string& word = (*file.Entries)[j].Word;
+          MatchFragment(std::string_view(word).substr(0, kRecordLetters), F, counts);
+        };
+        if (FreePlacement || fragmentBits == 0) {
+          for (std::size_t j = 0; j < info.size(); ++j) consider(j);
+          continue;
+        }
+        // Only the entries holding the fragment's rarest letter can hold it.
+        const std::vector<std::uint32_t>* rarest = nullptr;
+        for (int c = 0; c < 32; ++c)
+          if ((fragmentBits & (1u << c)) && (!rarest || file.WithLetter[c].size() < rarest->size()))
+            rarest = &file.WithLetter[c];
+        for (std::uint32_t j : *rarest) consider(j);
+      }
+    }
   }
   WritePickedWords();
 }

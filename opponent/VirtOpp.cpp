@@ -10,6 +10,7 @@
 #include <chrono>
 
 #include "game/ProcsUi.h"
+#include "opponent/DictionaryIndex.h"
 #include "opponent/SearchSupport.h"
 #include "platform/rtl/Cp1251.h"
 #include "platform/rtl/Files.h"
@@ -209,8 +210,25 @@ void PumpMessages() {
   ProcessMessages();
 }
 
-void WritePickedWords() { WriteWordRecords(kPickedWordsFile, PickedWords); }
-void WriteFragments() { WriteWordRecords(kFragmentsFile, Fragments); }
+// During a search the two word lists change for every line and nobody else
+// reads their files: they are written once the search is over.
+namespace {
+bool pickedPending = false, fragmentsPending = false;
+void FlushWordLists() {
+  if (pickedPending) WriteWordRecords(kPickedWordsFile, PickedWords);
+  if (fragmentsPending) WriteWordRecords(kFragmentsFile, Fragments);
+  pickedPending = fragmentsPending = false;
+}
+}  // namespace
+
+void WritePickedWords() {
+  pickedPending = true;
+  if (!ComputerMoveRunning()) FlushWordLists();
+}
+void WriteFragments() {
+  fragmentsPending = true;
+  if (!ComputerMoveRunning()) FlushWordLists();
+}
 void WriteCandidates() {
   std::vector<std::uint8_t> bytes(Candidates.size() * TCandidate::Size, 0);
   for (std::size_t i = 0; i < Candidates.size(); ++i) Candidates[i].Write(bytes.data() + i * TCandidate::Size);
@@ -293,8 +311,21 @@ void EraseComputerWorkFiles() {
   for (const char* name : {kPickedWordsFile, kFragmentsFile, kCandidatesFile}) ::unlink(name);
 }
 
+namespace {
+void Search(std::uint8_t Player, std::uint8_t Mode, bool& Stopped);
+}
+
 void ComputerMove(std::uint8_t Player, std::uint8_t Mode, bool& Stopped) {
-  RunningGuard running;
+  {
+    RunningGuard running;
+    RevalidateDictionaryIndex();
+    Search(Player, Mode, Stopped);
+  }
+  FlushWordLists();
+}
+
+namespace {
+void Search(std::uint8_t Player, std::uint8_t Mode, bool& Stopped) {
   if (!DemoMode) SetScreenCursor(vcl::crHourGlass);
   for (vcl::TImage* t : TileImages)
     if (t && t->Tag() == -2) t->SetHelpKeyword("");
@@ -364,3 +395,4 @@ void ComputerMove(std::uint8_t Player, std::uint8_t Mode, bool& Stopped) {
   if (FreePlacement) FreeWordFrames();
   SetScreenCursor(vcl::crDefault);
 }
+}  // namespace

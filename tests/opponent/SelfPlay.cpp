@@ -1,0 +1,175 @@
+#include "SelfPlay.h"
+
+#include "opponent/VirtOpp.h"
+#include "platform/rtl/Cp1251.h"
+#include "platform/rtl/Random.h"
+
+namespace selfplay {
+
+std::string W(std::string_view utf8) { return ConvertWordCoding(rtl::Ansi(utf8), 0); }
+
+namespace {
+
+void NewGame() {
+  for (auto& col : Board)
+    for (TBoardCell& c : col) {
+      c = TBoardCell();
+      c.Letter = c.WorkLetter = c.BagLetter = kBlank;
+    }
+  for (int x = 1; x <= 15; ++x)
+    for (int y = 1; y <= 15; ++y) {
+      Board[x][y].Free = 1;
+      Board[x][y].Bonus = 1;
+    }
+  Board[8][8].Bonus = 6;
+  for (auto& col : WordMarks)
+    for (auto& m : col) m = 0;
+  SelectShapes.clear();
+  LastSelectShape = nullptr;
+  for (auto& rack : Racks)
+    for (TRackTile& t : rack) {
+      t = TRackTile();
+      t.Letter = kBlank;
+    }
+  for (TPlayer& p : Players) p = TPlayer();
+  for (auto& row : LaidWords)
+    for (TLaidWord& w : row) w = TLaidWord();
+  ClearStarCells();
+  Hints.clear();
+  MoveImages.clear();
+  Players[1].Name = rtl::Ansi("ИГРОК");
+  Players[2].Name = rtl::Ansi("КОМПЬЮТЕР");
+  CurrentPlayer = 1;
+  GameStopped = MoveAccepted = QuickLook = HintUsed = HintKeyPressed = SkipRequested = false;
+}
+
+}  // namespace
+
+void ResetGameState() {
+  NewGame();
+  GameMode = 0;
+  Intellect = 2;
+  PlayerCount = 2;
+  GamePhase = 12;
+  DemoMode = false;
+  MoveTimeLimit = false;
+  HintsLeft = HintAllowance = 0;
+  CurrentWord.clear();
+  GameLimit.clear();
+  WordStock.clear();
+  ExcludedThemes.clear();
+  FreePlacement = AllowRepeats = CrosswordRule = AllowStarReplace = BlinkStars = false;
+  ShowComputerWords = HintWaitKey = ShowScanMarkers = false;
+  HintShowDelay = 0;
+  ColouredTiles = false;
+  SoundEffects = false;
+  for (auto& d : DictOptions) d = 0;
+}
+
+void LayPremiums() {
+  // Letter x2, letter x3, blue and red word premiums, mirrored four ways.
+  const struct {
+    int x, y;
+    std::uint8_t kind;
+  } quarter[] = {{1, 1, 5}, {8, 1, 5}, {4, 1, 2}, {2, 2, 3}, {6, 2, 4}, {3, 3, 3}, {7, 3, 2},
+                 {4, 4, 3}, {1, 4, 2}, {5, 5, 3}, {2, 6, 4}, {6, 6, 4}, {3, 7, 2}, {7, 7, 2}};
+  for (const auto& q : quarter)
+    for (int x : {q.x, 16 - q.x})
+      for (int y : {q.y, 16 - q.y}) {
+        Board[x][y].Bonus = q.kind;
+        Board[y][x].Bonus = q.kind;
+      }
+  Board[8][8].Bonus = 6;
+}
+
+void ShuffleBag() {
+  std::vector<std::uint8_t> tiles;
+  for (int c = 0x80; c <= 0xA0; ++c)
+    for (int n = 0; n < LetterCounts[c]; ++n) tiles.push_back(static_cast<std::uint8_t>(c));
+  for (std::uint8_t t : tiles) {
+    int x, y;
+    do {
+      x = rtl::Random(15) + 1;
+      y = rtl::Random(15) + 1;
+    } while (Board[x][y].BagLetter != kBlank);
+    Board[x][y].BagLetter = t;
+  }
+}
+
+int TilesInBag() {
+  int n = 0;
+  for (int x = 1; x <= 15; ++x)
+    for (int y = 1; y <= 15; ++y) n += Board[x][y].BagLetter != kBlank;
+  return n;
+}
+
+void DrawLetters(std::uint8_t Player) {
+  for (TRackTile& t : Racks[Player]) {
+    if (t.Letter != kBlank) continue;
+    if (TilesInBag() == 0) return;
+    int x, y;
+    do {
+      x = rtl::Random(15) + 1;
+      y = rtl::Random(15) + 1;
+    } while (Board[x][y].BagLetter == kBlank);
+    t.Letter = Board[x][y].BagLetter;
+    Board[x][y].BagLetter = kBlank;
+  }
+}
+
+namespace {
+int LoggedWords(std::uint8_t p) {
+  int n = 0;
+  while (n < 100 && !LaidWords[n + 1][p].Word.empty()) ++n;
+  return n;
+}
+}  // namespace
+
+MoveResult PlayComputerMove(std::uint8_t Player) {
+  MoveResult r;
+  r.Player = Player;
+  CurrentPlayer = Player;
+  const int before = LoggedWords(Player);
+  const int score = Players[Player].Score;
+  const int passes = Players[Player].Passes;
+  ComputerMove(Player, 1, GameStopped);
+  for (int i = before + 1; i <= LoggedWords(Player); ++i) r.Words.push_back(LaidWords[i][Player]);
+  r.ScoreDelta = Players[Player].Score - score;
+  r.RackEmptyAfter = CountEmptyRackSlots(Player) == 7;
+  r.Exchanged = Players[Player].Passes == passes + 1 && r.Words.empty();
+  DrawLetters(Player);
+  return r;
+}
+
+void SeedGame(std::uint32_t Seed) {
+  rtl::SetRandSeed(Seed);
+  NewGame();
+  LayPremiums();
+  ShuffleBag();
+  DemoMode = true;
+  DrawLetters(1);
+  DrawLetters(2);
+}
+
+Position Capture(std::uint8_t Mover) {
+  Position p;
+  for (int x = 0; x <= 16; ++x)
+    for (int y = 0; y <= 16; ++y) p.Board[x][y] = Board[x][y];
+  p.Racks = Racks;
+  p.Players = Players;
+  p.LaidWords = LaidWords;
+  p.Mover = Mover;
+  return p;
+}
+
+void Restore(const Position& p) {
+  for (int x = 0; x <= 16; ++x)
+    for (int y = 0; y <= 16; ++y) Board[x][y] = p.Board[x][y];
+  Racks = p.Racks;
+  Players = p.Players;
+  LaidWords = p.LaidWords;
+  CurrentPlayer = p.Mover;
+  GameStopped = false;
+}
+
+}  // namespace selfplay

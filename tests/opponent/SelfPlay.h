@@ -1,0 +1,78 @@
+// A computer-against-computer game without the main window: a fresh game
+// state, a bonus layout, the face-down tiles of one set, racks refilled at
+// random. Used by the opponent tests and the benchmark.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/Procs.h"
+
+namespace selfplay {
+
+// Letter codes of a UTF-8 word ("КОТ" -> 0x8A 0x8E 0x92).
+std::string W(std::string_view utf8);
+
+// Every shared global the search reads, reset to an empty board of a new
+// game (plain cells, centre 6, no tiles, no words, strength 2, all words).
+void ResetGameState();
+// A small symmetric premium layout over the plain board.
+void LayPremiums();
+// The 138 tiles of one set face down on random cells.
+void ShuffleBag();
+// Fills the player's empty rack slots with random face-down tiles.
+void DrawLetters(std::uint8_t Player);
+int TilesInBag();
+
+// One computer move and what it changed.
+struct MoveResult {
+  std::uint8_t Player = 0;
+  std::vector<TLaidWord> Words;  // logged by this move, in order
+  int ScoreDelta = 0;
+  bool RackEmptyAfter = false;
+  bool Exchanged = false;
+};
+MoveResult PlayComputerMove(std::uint8_t Player);
+
+// A whole demo game at the given strength and stock from a seed, until the
+// face-down field is empty (or the sides keep exchanging). Calls observe
+// before each move with the mover.
+struct GameLog {
+  std::vector<MoveResult> Moves;
+};
+template <class F>
+GameLog PlayGame(std::uint32_t Seed, F&& observe, int MaxMoves = 400);
+
+// A saved game state to search from again.
+struct Position {
+  TBoardCell Board[17][17];
+  IndexedArray<IndexedArray<TRackTile, 1, 7>, 1, 4> Racks;
+  IndexedArray<TPlayer, 1, 4> Players;
+  IndexedArray<IndexedArray<TLaidWord, 1, 4>, 1, 100> LaidWords;
+  std::uint8_t Mover = 1;
+};
+Position Capture(std::uint8_t Mover);
+void Restore(const Position& p);
+
+void SeedGame(std::uint32_t Seed);
+
+template <class F>
+GameLog PlayGame(std::uint32_t Seed, F&& observe, int MaxMoves) {
+  SeedGame(Seed);
+  GameLog log;
+  std::uint8_t mover = 1;
+  int exchangesInRow = 0;
+  for (int n = 0; n < MaxMoves && !GameStopped; ++n) {
+    observe(mover);
+    MoveResult r = PlayComputerMove(mover);
+    exchangesInRow = r.Exchanged ? exchangesInRow + 1 : 0;
+    log.Moves.push_back(std::move(r));
+    if (TilesInBag() == 0 || exchangesInRow >= 10) break;
+    mover = mover == 1 ? 2 : 1;
+  }
+  return log;
+}
+
+}  // namespace selfplay

@@ -1,0 +1,118 @@
+// Two computer players on the default dictionary play until the face-down
+// field is empty: every word they lay is a dictionary word and every score
+// matches a recount made here from the letters and the premium layout.
+#include <map>
+
+#include "OpponentTest.h"
+
+using namespace opptest;
+
+namespace {
+
+struct GameCase {
+  int intellect;
+  const char* stock;  // "" all words, "normal"
+  std::uint32_t seed;
+};
+
+class SelfPlay : public OpponentTest, public ::testing::WithParamInterface<GameCase> {
+ protected:
+  void SetUp() override {
+    OpponentTest::SetUp();
+    const std::filesystem::path dict = std::filesystem::path(LEXARO_PROGRAM_DIR) / "DICT";
+    ASSERT_TRUE(std::filesystem::exists(dict / "diction.27")) << "the default dictionary is built";
+    for (int n = 1; n <= 32; ++n) {
+      // The user's two files start as copies of the template, as at start-up.
+      const int from = (n == 28 || n == 29) ? 27 : n;
+      std::filesystem::copy_file(dict / ("diction." + std::to_string(from)), dir_ / "DICT" / ("diction." + std::to_string(n)),
+                                 std::filesystem::copy_options::overwrite_existing);
+    }
+    ForgetDictionary();
+  }
+};
+
+// The word's points by the scoring rule, with premiums used once.
+int Recount(const TLaidWord& w, std::uint8_t (&bonus)[17][17]) {
+  std::uint8_t s = 0, m = 0;
+  bool blue = false, red = false;
+  for (int p = w.First; p <= w.Last; ++p) {
+    int x = w.Dir == 1 ? p : w.Line, y = w.Dir == 1 ? w.Line : p;
+    std::uint8_t v = LetterValues[static_cast<std::uint8_t>(w.Word[static_cast<std::size_t>(p - w.First)])];
+    switch (bonus[x][y]) {
+      case 2: v = static_cast<std::uint8_t>(2 * v); break;
+      case 4: v = static_cast<std::uint8_t>(3 * v); break;
+      case 3: blue = true; m = static_cast<std::uint8_t>(m + 2); break;
+      case 5: red = true; m = static_cast<std::uint8_t>(m + 3); break;
+      default: break;
+    }
+    if (bonus[x][y] >= 2 && bonus[x][y] <= 5) bonus[x][y] = 1;
+    s = static_cast<std::uint8_t>(s + v);
+  }
+  if (blue) s = static_cast<std::uint8_t>(s * m);
+  if (red) s = static_cast<std::uint8_t>(s * m);
+  const int len = w.Last - w.First + 1;
+  if (len > 7) s = static_cast<std::uint8_t>(s + len);
+  return s;
+}
+
+TEST_P(SelfPlay, EveryWordIsInTheDictionaryAndEveryScoreAddsUp) {
+  const GameCase& c = GetParam();
+  Intellect = static_cast<std::uint8_t>(c.intellect);
+  WordStock = std::string(c.stock) == "normal" ? std::string(1, '\x8E') : std::string();
+  std::uint8_t bonus[17][17] = {};
+  bool captured = false;
+  selfplay::GameLog log = selfplay::PlayGame(c.seed, [&](std::uint8_t) {
+    if (captured) return;
+    for (int x = 0; x <= 16; ++x)
+      for (int y = 0; y <= 16; ++y) bonus[x][y] = Board[x][y].Bonus;
+    captured = true;
+  });
+  ASSERT_FALSE(GameStopped);
+  // The game ran until the face-down field was empty, or until both sides
+  // could only exchange (the point where the game asks whether to go on).
+  ASSERT_FALSE(log.Moves.empty());
+  int exchanges = 0;
+  for (auto m = log.Moves.rbegin(); m != log.Moves.rend() && m->Exchanged; ++m) ++exchanges;
+  EXPECT_TRUE(selfplay::TilesInBag() == 0 || exchanges >= 10) << selfplay::TilesInBag() << " " << exchanges;
+
+  std::map<int, int> total;
+  int words = 0;
+  for (const selfplay::MoveResult& m : log.Moves) {
+    int points = 0;
+    for (const TLaidWord& w : m.Words) {
+      EXPECT_TRUE(FindInDictionary(w.Word.view())) << Text(w.Word.view());
+      EXPECT_EQ(w.Score, Recount(w, bonus)) << Text(w.Word.view());
+      points += w.Score;
+      ++words;
+    }
+    const int premium = m.ScoreDelta - points;
+    EXPECT_TRUE(premium == 0 || premium == 15) << premium;
+    EXPECT_EQ(premium == 15, m.RackEmptyAfter && !m.Words.empty());
+    total[m.Player] += m.ScoreDelta;
+  }
+  EXPECT_GT(words, 10);
+  EXPECT_EQ(Players[1].Score, total[1]);
+  EXPECT_EQ(Players[2].Score, total[2]);
+
+  // What lies on the board reads as dictionary words along every line.
+  for (int dir = 1; dir <= 2; ++dir)
+    for (int line = 1; line <= 15; ++line) {
+      std::string run;
+      for (int p = 1; p <= 16; ++p) {
+        const TBoardCell& cell = dir == 1 ? Board[p][line] : Board[line][p];
+        if (p <= 15 && cell.Letter != kBlank) {
+          run += static_cast<char>(cell.Letter);
+          continue;
+        }
+        if (run.size() >= 2) {
+          EXPECT_TRUE(FindInDictionary(run)) << Text(run) << " on line " << line;
+        }
+        run.clear();
+      }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Games, SelfPlay,
+                         ::testing::Values(GameCase{3, "", 7}, GameCase{2, "normal", 11}, GameCase{1, "", 5}));
+
+}  // namespace
