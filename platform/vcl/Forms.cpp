@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <cstdio>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -618,6 +619,10 @@ void TApplication::Run() {
   DestroyComponents();
 }
 
+// On the offscreen platform nobody can answer a box, and a box that is never
+// answered would stop the program for good: the text goes to stderr instead.
+static bool CanAnswerBoxes() { return QGuiApplication::platformName() != QLatin1String("offscreen"); }
+
 void TApplication::ShowException(const std::exception& e) { ShowException(std::string(e.what())); }
 
 void TApplication::ShowException(const std::string& text) {
@@ -625,6 +630,10 @@ void TApplication::ShowException(const std::string& text) {
   if (!msg.empty() && static_cast<unsigned char>(msg.back()) > '.') msg += '.';
   if (H().errorBox) {
     H().errorBox(msg);
+    return;
+  }
+  if (!CanAnswerBoxes()) {
+    std::fprintf(stderr, "%s\n", rtl::Cp1251ToUtf8(msg).c_str());
     return;
   }
   QMessageBox::critical(nullptr, ToQString(title_), ToQString(msg));
@@ -654,6 +663,10 @@ int TScreen::Height() const {
 int MessageBox(const std::string& text, const std::string& caption) {
   if (H().messageBox) {
     H().messageBox(text, caption);
+    return mrOk;
+  }
+  if (!CanAnswerBoxes()) {
+    std::fprintf(stderr, "%s: %s\n", rtl::Cp1251ToUtf8(caption).c_str(), rtl::Cp1251ToUtf8(text).c_str());
     return mrOk;
   }
   QMessageBox::warning(nullptr, ToQString(caption), ToQString(text));
