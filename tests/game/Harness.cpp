@@ -1,5 +1,9 @@
 #include "Harness.h"
 
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/Cp1251.h"
 #include "platform/vcl/TestSupport.h"
@@ -63,11 +67,19 @@ Harness::Harness() {
       pictures[s][c] = new vcl::TPicture();
       pictures[s][c]->Assign(&b);
     }
+  vcl::SetModalHook([this](vcl::TForm& f) { Respond(f); });
+  vcl::SetErrorBoxHook([this](const std::string& text) { errors.push_back(text); });
+  // The star window loads its button when it is made: from a folder of this
+  // process's own, since test processes run side by side.
+  const std::filesystem::path here = std::filesystem::current_path();
+  std::string tmpl = (std::filesystem::temp_directory_path() / "lexaro-harness-XXXXXX").string();
+  if (!mkdtemp(tmpl.data())) throw std::runtime_error("no folder for the harness");
+  std::filesystem::current_path(tmpl);
   WriteButtonPictures();
   vcl::Application->CreateForm(StarWindow);
   vcl::Application->CreateForm(ErrorWindow);
-  vcl::SetModalHook([this](vcl::TForm& f) { Respond(f); });
-  vcl::SetErrorBoxHook([this](const std::string& text) { errors.push_back(text); });
+  std::filesystem::current_path(here);
+  std::filesystem::remove_all(tmpl);
 }
 
 // The windows' buttons and the exchange load these from the current folder.
