@@ -5,6 +5,7 @@
 // Settings.cpp (free routines on the shared state).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -120,6 +121,59 @@ class TMainScreen : public vcl::TForm {
   // once every handler that was running has returned.
   bool Closing() const { return closing_; }
 
+  // ---- game set-up, turns, tile handling, commands ----
+  // New game: against the computer, for two players, and the common command.
+  void N17Click(vcl::TObject* Sender);
+  void N18Click(vcl::TObject* Sender);
+  void N3Click(vcl::TObject* Sender);
+  void SetupNewGame();
+  void ShowGameScreen();
+  void ShowPlayerNames();
+  // Turns: step 0 refills the current player's rack, step 1 passes the turn
+  // (and runs the computer's whole move when it is next).
+  void NextTurn(std::uint8_t Player, std::uint8_t Step);
+  void DrawLettersAuto(std::uint8_t Player);
+  // Kind 13 a face-down tile of cell (X, Y), kind 12 a tile laid there in this turn.
+  void FlyTileToRack(std::uint8_t Kind, std::uint8_t Player, std::uint8_t X, std::uint8_t Y);
+  // Tile handling with the mouse.
+  void Click(vcl::TObject* Sender);
+  void MainScreenImageClick(vcl::TObject* Sender);
+  void MMove(vcl::TObject* Sender, vcl::TShiftState Shift, int X, int Y);
+  void FormMouseDown(vcl::TObject* Sender, vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y);
+  void PopupTimerTimer(vcl::TObject* Sender);
+  // The move and exchange commands, and the blinking.
+  void GoButton1Click(vcl::TObject* Sender);
+  void ChangeButton1Click(vcl::TObject* Sender);
+  void FlashTimerTimer(vcl::TObject* Sender);
+  void UnmarkRack();
+  void RecallLaidTiles();
+  // The move clock of a player and the end of a game, in their simple form:
+  // the clock starts at the full minutes; the end stops the clocks, clears
+  // the board and brings the start menu back, once per game.
+  void StartMoveClock(std::uint8_t Player);
+  void EndGame();
+  // The per-move minutes of GameLimit: the number after "Move-", 1 to 10.
+  static int MoveMinutes();
+  // Whether the face-down field holds a tile a draw may take (stars only
+  // when StarAllowed). Once it holds none, racks stay short.
+  static bool FieldHasTile(bool StarAllowed);
+  // A command picture rises (its shadow drawn, then shown) or sinks (its
+  // shadow erased, then hidden); nothing when it already is so.
+  void RaiseButton(vcl::TImage* Button);
+  void SinkButton(vcl::TImage* Button);
+  // Frees the word frames and clears their marks.
+  void FreeWordFrames();
+  // The game's event bindings of the tiles, the form and the commands.
+  void BindPlayEvents();
+  // The restore command, given to every known player's restore item when a
+  // game starts; empty while there is none.
+  vcl::TNotifyEvent RestoreItemClick;
+  // The cursor over the bare form: the hourglass while a hint search runs.
+  vcl::TCursor BusyCursor = vcl::crArrow;
+  // Word frames: armed 30 ms after a drag began; the tile stretched over last.
+  bool FrameArmed = false;
+  vcl::TImage* LastFrameTile = nullptr;
+
  private:
   void CreateComponents();
   void CreateMenu();
@@ -137,6 +191,16 @@ class TMainScreen : public vcl::TForm {
   bool loaded_ = false;
   bool closing_ = false;
   bool activatedOnce_ = false;
+
+  // ---- game set-up, turns, tile handling, commands ----
+  // The human's rack is full after picking by hand: the turn goes on.
+  void LettersPicked();
+  void PressButton(const char* Stem);
+  // Puts the carried tile down; Clicked is the tile clicked, if any.
+  void DropTile(vcl::TImage* Clicked);
+  void ShowStrengthMenu();
+  // A move or exchange command runs; a second one waits for it to end.
+  bool commandRunning_ = false;
 };
 
 extern TMainScreen* MainScreen;

@@ -388,4 +388,5 @@ void TMainScreen::MakeImageList() {
     t->SetVisible(false);
   }
   MoveImages.clear();
+  BindPlayEvents();
 }

@@ -5,7 +5,9 @@
 #include "mainwindow/MainScreen.h"
 #include "platform/rtl/Cp1251.h"
 #include "platform/vcl/Forms.h"
+#include "windows/Images.h"
 #include "windows/Splash.h"
+#include "windows/newgame.h"
 
 int main() {
   vcl::Application->Initialize();
@@ -21,8 +23,11 @@ int main() {
   vcl::Application->CreateForm(MainScreen);
   vcl::Application->CreateForm(StarWindow);
   vcl::Application->CreateForm(ErrorWindow);
-  // Then, as they are added: TOptions, TNewGameWindow, TSaveGameWindow,
-  // TAbout, THallFame, TImageScreen, TBonusInfo, TSplashWindow.
+  // Then, as they are added: TOptions,
+  vcl::Application->CreateForm(NewGameWindow);
+  // TSaveGameWindow, TAbout, THallFame,
+  vcl::Application->CreateForm(ImageScreen);
+  // TBonusInfo, TSplashWindow.
 
   MainScreen->Show();
   vcl::Application->Run();

@@ -1,0 +1,318 @@
+// The turn flow: refilling a rack from the face-down field, passing the turn
+// (with the computer's whole move inside), the flight of one tile to a rack
+// slot, the rise and sink of the command pictures, and the simple forms of
+// the move clock's start and of the end of a game.
+#include <string>
+
+#include "game/Errormes.h"
+#include "game/Procs.h"
+#include "game/ProcsUi.h"
+#include "mainwindow/MainScreen.h"
+#include "mainwindow/MainState.h"
+#include "mainwindow/Screen.h"
+#include "opponent/VirtOpp.h"
+#include "platform/rtl/Cp1251.h"
+#include "platform/rtl/Random.h"
+
+namespace {
+
+constexpr TColor kViolet = 0x800080;
+constexpr TColor kGreen = 0x008000;
+constexpr TColor kGrey = 0x808080;
+constexpr TColor kMoveClock1 = 0x00FF00;
+constexpr TColor kMoveClock2 = 0xFF00FF;
+
+std::string A(const char* utf8) { return rtl::Ansi(utf8); }
+
+// The three layers of a command picture's shadow; mirrored on the right half.
+constexpr int kButtonShadow[3][2] = {{2, 3}, {3, 5}, {5, 7}};
+
+void ButtonShadow(vcl::TImage* b, bool darken) {
+  const int side = b->Left() > 400 ? 1 : -1;
+  for (const auto& s : kButtonShadow) DrawShadow(b, b->Left() + side * s[0], b->Top() + s[1], 512, darken);
+}
+
+std::string TwoDigits(int n) {
+  if (n < 10) return "0" + std::to_string(n);
+  return std::to_string(n).substr(0, 2);
+}
+
+}  // namespace
+
+int TMainScreen::MoveMinutes() {
+  const std::string limit = GameLimit.str();
+  const std::size_t at = limit.find("Move-");
+  int minutes = 0;
+  if (at != std::string::npos)
+    for (std::size_t i = at + 5; i < limit.size() && i < at + 7 && limit[i] >= '0' && limit[i] <= '9'; ++i)
+      minutes = minutes * 10 + (limit[i] - '0');
+  return minutes < 1 ? 1 : minutes > 10 ? 10 : minutes;
+}
+
+bool TMainScreen::FieldHasTile(bool StarAllowed) {
+  for (int x = 1; x <= 15; ++x)
+    for (int y = 1; y <= 15; ++y) {
+      const std::uint8_t c = Board[x][y].BagLetter;
+      if (c == kStar ? StarAllowed : c != kBlank) return true;
+    }
+  return false;
+}
+
+void TMainScreen::RaiseButton(vcl::TImage* Button) {
+  if (!Button || Button->Visible()) return;
+  ButtonShadow(Button, true);
+  Button->Show();
+}
+
+void TMainScreen::SinkButton(vcl::TImage* Button) {
+  if (!Button || !Button->Visible()) return;
+  ButtonShadow(Button, false);
+  Button->Hide();
+}
+
+void TMainScreen::FlyTileToRack(std::uint8_t Kind, std::uint8_t Player, std::uint8_t X, std::uint8_t Y) {
+  if (Player < 1 || Player > 2 || X < 1 || X > 15 || Y < 1 || Y > 15) return;
+  TileFlight = true;
+  const int x0 = CellLeft(X), y0 = CellTop(Y);
+  vcl::TImage* tile = nullptr;
+  int index = -1;
+  for (int i = 0; i < static_cast<int>(TileImages.size()); ++i) {
+    vcl::TImage* t = TileImages[static_cast<std::size_t>(i)];
+    if (t->Left() == x0 && t->Top() == y0 && t->Tag() == (Kind == 13 ? -1 : Player)) {
+      tile = t;
+      index = i;
+      break;
+    }
+  }
+  TRackTile* slot = nullptr;
+  for (TRackTile& s : Racks[Player])
+    if (s.Letter == kBlank) {
+      slot = &s;
+      break;
+    }
+  if (!tile || !slot) {
+    TileFlight = false;
+    return;
+  }
+  tile->BringToFront();
+  tile->SetEnabled(false);
+  slot->Letter = tile->Hint().empty() ? kBlank : static_cast<std::uint8_t>(tile->Hint()[0]);
+
+  const int homeLeft = slot->HomeLeft, homeTop = slot->HomeTop;
+  auto step = [&](int x) {
+    const int top = (x * (homeTop - y0) + y0 * homeLeft - x0 * homeTop) / (homeLeft - x0);
+    // A tile from the hidden field shows only once it leaves the board.
+    if (AutoLetterChoice && ((Player == 1 && x < 190) || (Player == 2 && x > 600))) tile->SetVisible(true);
+    tile->SetBounds(x, top, tile->Width(), tile->Height());
+    tile->Repaint();
+    Delay(10);
+  };
+  if (Player == 1)
+    for (int x = x0; x > homeLeft; x -= 30) step(x);
+  else
+    for (int x = x0; x < homeLeft; x += 30) step(x);
+
+  tile->SetBounds(homeLeft, homeTop, tile->Width(), tile->Height());
+  tile->SetTag(Player);
+  tile->SetEnabled(true);
+  tile->SetVisible(true);
+  if (Kind == 13) {
+    if (vcl::TPicture* p = TilePicture(0, Board[X][Y].BagLetter)) tile->Picture().Assign(p);
+    tile->Repaint();
+    Board[X][Y].BagLetter = kBlank;
+  } else {
+    Board[X][Y].WorkLetter = kBlank;
+  }
+  slot->Image = static_cast<std::int16_t>(index);
+  TileFlight = false;
+}
+
+namespace {
+
+// The face-down field comes into view with the tiles that have not been
+// laid, so that the tiles are seen leaving it.
+void ShowChoiceField(TMainScreen* w) {
+  w->ChoiceFieldImage->Show();
+  if (GamePhase == 13) return;
+  for (vcl::TImage* t : TileImages) t->SetVisible(t->Tag() >= -1);
+}
+
+}  // namespace
+
+void TMainScreen::DrawLettersAuto(std::uint8_t Player) {
+  if (!DemoMode) SetScreenCursor(vcl::crHourGlass);
+  if (Player == 2 && GameMode == 0)
+    ShowStatus(DemoMode ? A("Я ВЫБИРАЮ СЕБЕ БУКВЫ -->") : A("Я ВЫБИРАЮ СЕБЕ БУКВЫ..."), DemoMode ? kViolet : kTeal);
+  else if (Player == 1 && DemoMode)
+    ShowStatus(A("<-- Я ВЫБИРАЮ СЕБЕ БУКВЫ"), kGreen);
+  else if (Player >= 1 && Player <= 2)
+    ShowStatus(A("ПОЛУЧИТЕ НОВЫЕ БУКВЫ, ") + Players[Player].Name.str(), kTeal);
+
+  bool starTaken = false;
+  if (!AutoLetterChoice) ShowChoiceField(this);
+  while (CountEmptyRackSlots(Player) != 0) {
+    // One star per draw; the computer of a game against it takes stars only
+    // at the highest strength (the current player decides, also when the
+    // set-up fills the other rack).
+    const bool starAllowed = !starTaken && (Intellect == 3 || CurrentPlayer == 1 || GameMode == 1);
+    // When the field holds nothing this draw may take, the rack stays short.
+    if (!FieldHasTile(starAllowed)) break;
+    const auto x = static_cast<std::uint8_t>(rtl::Random(15) + 1);
+    const auto y = static_cast<std::uint8_t>(rtl::Random(15) + 1);
+    const std::uint8_t c = Board[x][y].BagLetter;
+    if (c == kStar && starAllowed)
+      starTaken = true;
+    else if (c == kBlank || c == kStar)
+      continue;
+    if (GameStopped) return;
+    FlyTileToRack(13, Player, x, y);
+  }
+  GamePhase = 13;
+  SetScreenCursor(vcl::crDefault);
+}
+
+void TMainScreen::NextTurn(std::uint8_t, std::uint8_t Step) {
+  if (GameStopped) return;
+  for (vcl::TImage* b : {GoButton1, ChangeButton1, GoButton2, ChangeButton2, HintButton, PreviewButton})
+    SinkButton(b);
+  N33->SetEnabled(false);
+  N34->SetEnabled(false);
+
+  if (Step == 0) {
+    if (AutoLetterChoice || DemoMode) {
+      DrawLettersAuto(CurrentPlayer);
+    } else {
+      ShowStatus(A("ВЫБИРАЙТЕ СЕБЕ БУКВЫ, ") + Players[CurrentPlayer].Name.str() + " !", kTeal);
+      ShowChoiceField(this);
+      GamePhase = 13;
+    }
+    return;
+  }
+  if (Step != 1) return;
+
+  GamePhase = 12;
+  ChoiceFieldImage->Hide();
+  for (vcl::TImage* t : TileImages) t->SetVisible(t->Tag() != -1);
+  CurrentPlayer = CurrentPlayer >= PlayerCount ? 1 : static_cast<std::uint8_t>(CurrentPlayer + 1);
+  // The computer's clock runs from the hand-over; the human's is started by
+  // the inner call that hands the turn back.
+  if (MoveTimeLimit && GameMode == 0) StartMoveClock(CurrentPlayer);
+
+  if ((GameMode == 0 && CurrentPlayer == 2) || DemoMode) {
+    HintButton->Repaint();
+    PreviewButton->Repaint();
+    ScoreImage = CurrentPlayer == 2 ? ScoreDisplay2 : ScoreDisplay1;
+    ScoreLabel = CurrentPlayer == 2 ? Score2 : Score1;
+    if (ErrorWindow) ErrorWindow->SetBounds(Left(), Top(), ErrorWindow->Width(), ErrorWindow->Height());
+    if (!DemoMode)
+      for (vcl::TMenuItem* m : {N1, N30, N11}) m->SetEnabled(false);
+    s_button->SetEnabled(false);
+    l_button->SetEnabled(false);
+    ComputerMove(CurrentPlayer, 1, GameStopped);
+    if (GameStopped) {
+      EndGame();
+      return;
+    }
+    DrawLettersAuto(CurrentPlayer);
+    NextTurn(CurrentPlayer, 1);
+    if (GameStopped) {
+      EndGame();
+      return;
+    }
+    for (vcl::TMenuItem* m : {N1, N30, N11}) m->SetEnabled(true);
+    s_button->SetEnabled(true);
+    l_button->SetEnabled(true);
+    SetScreenCursor(vcl::crDefault);
+  }
+
+  // The command pictures of the mover. With two humans (or no hints) the
+  // quick look and the logos change sides with the turn; the quick look is
+  // hidden here, so it casts one shadow when it rises on its new side.
+  if (GameMode == 1 || HintsLeft == 0) {
+    const bool first = CurrentPlayer == 1;
+    RaiseButton(first ? GoButton1 : GoButton2);
+    RaiseButton(first ? ChangeButton1 : ChangeButton2);
+    PreviewButton->SetLeft(first ? 75 : 702);
+    if (ButtonBitmaps.size() > 4) PreviewButton->Picture().Assign(ButtonBitmaps[first ? 2 : 4]);
+    Vintrel_logo->SetLeft(first ? 640 : 20);
+    Logo_White->SetLeft(first ? 640 : 20);
+  } else {
+    RaiseButton(GoButton1);
+    RaiseButton(ChangeButton1);
+  }
+  if (GameMode == 0 && HintsLeft > 0) {
+    N33->SetEnabled(true);
+    RaiseButton(HintButton);
+  }
+  RaiseButton(PreviewButton);
+  N34->SetEnabled(true);
+}
+
+void TMainScreen::StartMoveClock(std::uint8_t Player) {
+  MoveTimer->SetEnabled(true);
+  MoveTimer->SetTag(Player);
+  // The minutes follow "Move-": one or two digits, 1 to 10.
+  const int minutes = MoveMinutes();
+  ClockMinutes = static_cast<std::uint16_t>(minutes - 1);
+  ClockSeconds = 60;
+  if (Player != 1 && Player != 2) return;
+  vcl::TLabel* own = Player == 1 ? Time1 : Time2;
+  vcl::TLabel* other = Player == 1 ? Time2 : Time1;
+  own->Font().SetColor(Player == 1 ? kMoveClock1 : kMoveClock2);
+  other->Font().SetColor(kGrey);
+  other->SetCaption("00.00");
+  own->SetCaption(TwoDigits(minutes) + ".00");
+  own->Repaint();
+  other->Repaint();
+}
+
+void TMainScreen::EndGame() {
+  // Only while the game screen is up: a second call for one game does nothing.
+  if (!MainMessage->Visible()) return;
+  Refresh();
+  GameStopped = true;
+  while (CursorShowCount < 0) CursorShowCount = vcl::ShowSystemCursor(true);
+  ElaspedTimer->SetEnabled(false);
+  MoveTimer->SetEnabled(false);
+  MoveTimeLimit = false;
+  if (CountdownOn) Time2->SetCaption("00.00");
+  FreeWordFrames();
+
+  for (vcl::TTimer* t : {FlashTimer, SystemTimer, ElaspedTimer, PopupTimer}) t->SetEnabled(false);
+  ShowStatus(A("СОБИРАЕМ ФИШКИ..."), kTeal);
+  MovingTile = nullptr;
+  for (vcl::TImage* t : TileImages) {
+    t->SetTag(-1);
+    t->SetEnabled(false);
+    t->SetHelpKeyword("new");
+    t->SetHint("");
+    t->SetVisible(false);
+    t->SetHelpContext(0);
+  }
+  if (BackBuffer && CleanBackground) BackBuffer->Assign(CleanBackground);
+  Invalidate();
+  for (vcl::TControl* c : std::initializer_list<vcl::TControl*>{
+           PlayerName1, PlayerName1Outline1, PlayerName1Outline2, PlayerName1Shadow, PlayerName2,
+           PlayerName2Outline1, PlayerName2Outline2, PlayerName2Shadow, Slot7_1, Slot7_2, Score1, ScoreDisplay1,
+           Score2, ScoreDisplay2, Player1Image, Player2Image, TimeTerminal1, TimeTerminal2, Time1, Time2,
+           MenuButton4, RxLabel4, i_button, o_button, s_button, l_button, Comment1, Comment2, Comment3,
+           Comment4, ChoiceFieldImage, GoButton1, ChangeButton1, GoButton2, ChangeButton2, HintButton,
+           PreviewButton, Marker1, Marker2, PopupPanel, PopupPanel1})
+    c->Hide();
+  for (int i = 1; i <= 7; ++i) Prevalue[i]->Hide();
+  for (vcl::TLabel* l : {MainMessage, MainMessageLight, MainMessageDark}) {
+    l->SetCaption("");
+    l->Hide();
+  }
+  for (vcl::TMenuItem* m : {N1, N30, N11, N3, N12, N13, N14, N17, N18, N29}) m->SetEnabled(true);
+  N11->SetVisible(true);
+  for (vcl::TMenuItem* m : {N6, N4, N33, N34}) m->SetEnabled(false);
+  HintsLeft = HintAllowance;
+  N33->SetCaption(A("Подсказка"));
+  for (vcl::TControl* c : std::initializer_list<vcl::TControl*>{MenuBgr, MenuButton1, MenuButton2, MenuButton3,
+                                                                 RxLabel1, RxLabel2, RxLabel3})
+    c->Show();
+  DrawShadow(MenuBgr, MenuBgr->Left() - 3, MenuBgr->Top() + 3, 256, true);
+  DrawShadow(MenuBgr, MenuBgr->Left() - 4, MenuBgr->Top() + 4, 512, true);
+  SetScreenCursor(vcl::crDefault);
+}
