@@ -1,0 +1,188 @@
+// Leaving the game: the question, staying, and leaving with the settings
+// file, the profile and the work files; also a close that comes while a
+// handler still pumps messages, and the whole way through the message loop.
+#include <gtest/gtest.h>
+
+#include <QTimer>
+#include <cstdlib>
+#include <filesystem>
+
+#include "MainTestEnv.h"
+#include "game/Errormes.h"
+#include "game/Procs.h"
+#include "mainwindow/MainScreen.h"
+#include "mainwindow/MainState.h"
+#include "platform/rtl/Cp1251.h"
+#include "platform/vcl/TestSupport.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using mwtest::Answer;
+using mwtest::ProgramFolder;
+
+// The disk name of a player's profile.
+std::string ProfileOnDisk(const char* utf8Name) { return rtl::Cp1251ToUtf8(ProfileFileName(rtl::Ansi(utf8Name))); }
+
+const char* const kWorkFiles[] = {"~cldwrds.tmp", "~addwrds.tmp", "~pkdwrds.tmp"};
+
+// The "Выход" button of the start menu.
+void ClickExit() {
+  vcl::TImage* b = MainScreen->MenuButton3;
+  vcl::test::Click(*MainScreen, b->Left() + b->Width() / 2, b->Top() + b->Height() / 2);
+}
+
+vcl::TCloseAction CloseAnswering(Answer a) {
+  mwtest::AnswerQuestions(a);
+  vcl::TCloseAction action = vcl::caHide;
+  MainScreen->OnClose(MainScreen, action);
+  return action;
+}
+
+class Shutdown : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    mwtest::StartGame();
+    ASSERT_TRUE(MainScreen->Loaded());
+  }
+  void TearDown() override {
+    mwtest::StopGame();
+    MoveTimeLimit = false;
+    DemoMode = false;
+    GamePhase = 0;
+  }
+  ProgramFolder folder_;
+};
+
+TEST_F(Shutdown, StayingKeepsTheGameAndRestartsOnlyAClockThatRan) {
+  // A game with a per-move limit: one tile on the board.
+  GameStopped = false;
+  MoveTimeLimit = true;
+  GamePhase = 12;
+  vcl::TImage* tile = TileImages[0];
+  Board[8][8].Image = 0;
+  tile->SetVisible(true);
+
+  for (bool clockRan : {true, false}) {
+    SCOPED_TRACE(clockRan ? "clock ran" : "clock stopped (a move being checked)");
+    mwtest::Questions.clear();
+    MainScreen->MoveTimer->SetEnabled(clockRan);
+    mwtest::AnswerQuestions(Answer::No);
+    ClickExit();
+
+    ASSERT_EQ(mwtest::Questions.size(), 1u);
+    EXPECT_EQ(mwtest::Questions[0].text, std::string(41, ' ') + rtl::Ansi("ЖЕЛАЕТЕ ПОКИНУТЬ НАС ?"));
+    EXPECT_EQ(mwtest::Questions[0].tag, 2);
+    EXPECT_EQ(mwtest::Questions[0].left, 244);
+    EXPECT_EQ(mwtest::Questions[0].top, 220);
+    EXPECT_TRUE(MainScreen->Visible());
+    EXPECT_FALSE(MainScreen->Closing());
+    EXPECT_FALSE(vcl::Application->Terminated());
+    EXPECT_EQ(MainScreen->MoveTimer->Enabled(), clockRan);
+    EXPECT_TRUE(tile->Visible());
+    EXPECT_FALSE(fs::exists(folder_ / "lexaro.ini"));
+  }
+  Board[8][8].Image = -1;
+}
+
+struct LeaveCase {
+  const char* name;
+  bool demo;
+  const char* firstPlayer;  // whom the files must name
+};
+
+class Leaving : public Shutdown, public ::testing::WithParamInterface<LeaveCase> {};
+
+TEST_P(Leaving, WritesSettingsAndProfileOfTheRealFirstPlayerAndErasesWorkFiles) {
+  for (const char* f : kWorkFiles) mwtest::WriteBytes(folder_ / f, std::vector<unsigned char>(40, 7));
+  HintAllowance = 7;
+  HintsLeft = 2;
+  if (GetParam().demo) {
+    DemoMode = true;
+    DemoPlayerBackup.Name = rtl::Ansi(GetParam().firstPlayer);
+    DemoPlayerBackup.Portrait = "Miva1";
+    DemoPlayerBackup.Id = 100;
+    Players[1].Name = rtl::Ansi("КОМПЬЮТЕР");
+  } else {
+    Players[1].Name = rtl::Ansi(GetParam().firstPlayer);
+  }
+
+  EXPECT_EQ(CloseAnswering(Answer::Yes), vcl::caFree);
+  EXPECT_TRUE(MainScreen->Closing());
+  EXPECT_FALSE(MainScreen->Visible());
+  EXPECT_TRUE(GameStopped);
+  // Nothing is released or written before the window goes.
+  EXPECT_EQ(TileImages.size(), 225u);
+  EXPECT_FALSE(fs::exists(folder_ / "lexaro.ini"));
+
+  mwtest::StopGame();
+  const std::vector<unsigned char> settings = mwtest::ReadBytes(folder_ / "lexaro.ini");
+  ASSERT_EQ(settings.size(), 1070u);
+  const std::string name = rtl::Ansi(GetParam().firstPlayer);
+  EXPECT_EQ(std::string(settings.begin() + 3, settings.begin() + 3 + settings[2]), name);
+  EXPECT_EQ(settings[368], 7);  // the hints per game
+  const fs::path profile = folder_ / ProfileOnDisk(GetParam().firstPlayer);
+  ASSERT_TRUE(fs::exists(profile)) << profile;
+  EXPECT_EQ(fs::file_size(profile), 126u);
+  EXPECT_EQ(mwtest::ReadBytes(profile)[110], 7);
+  EXPECT_FALSE(fs::exists(folder_ / ProfileOnDisk("КОМПЬЮТЕР")));
+  for (const char* f : kWorkFiles) EXPECT_FALSE(fs::exists(folder_ / f)) << f;
+  EXPECT_EQ(BackBuffer, nullptr);
+  EXPECT_TRUE(TileImages.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Leaving,
+                         ::testing::Values(LeaveCase{"Game", false, "ВАСЯ"}, LeaveCase{"Demo", true, "ПЕТЯ"}),
+                         [](const auto& c) { return std::string(c.param.name); });
+
+TEST_F(Shutdown, CloseFromInsideAPumpingHandlerReleasesNothingUntilItReturns) {
+  GameStopped = false;
+  SkipRequested = false;
+  // A timer that closes the window while a long handler waits.
+  vcl::TTimer closer(nullptr);
+  closer.SetInterval(100);
+  bool closed = false;
+  closer.OnTimer = [&](vcl::TObject*) {
+    closer.SetEnabled(false);
+    closed = CloseAnswering(Answer::Yes) == vcl::caFree;
+  };
+  closer.SetEnabled(true);
+  std::size_t tilesAfterWait = 0;
+  bool picturesAfterWait = false;
+  // The long handler: waits, then goes on using the window's pictures.
+  Delay(3000);
+  tilesAfterWait = TileImages.size();
+  picturesAfterWait = BackBuffer && !MainScreen->MenuBgr->Picture().Empty() && ButtonBitmaps.size() == 6;
+  EXPECT_TRUE(closed);
+  EXPECT_TRUE(SkipRequested && GameStopped);
+  EXPECT_EQ(tilesAfterWait, 225u);
+  EXPECT_TRUE(picturesAfterWait);
+  EXPECT_FALSE(fs::exists(folder_ / "lexaro.ini"));
+  for (vcl::TTimer* t : {MainScreen->FlashTimer, MainScreen->MoveTimer, MainScreen->ElaspedTimer})
+    EXPECT_FALSE(t->Enabled());
+  mwtest::StopGame();
+  EXPECT_TRUE(fs::exists(folder_ / "lexaro.ini"));
+  SkipRequested = false;
+}
+
+TEST(ShutdownDeathTest, ExitButtonAndYesEndTheMessageLoopAndTheProgramWritesItsFiles) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        bool ok = false;
+        {
+          ProgramFolder folder;
+          mwtest::StartGame();
+          mwtest::AnswerQuestions(Answer::Yes);
+          QTimer::singleShot(0, [] { ClickExit(); });
+          vcl::Application->Run();
+          ok = MainScreen == nullptr && fs::file_size(folder / "lexaro.ini") == 1070 &&
+               fs::exists(folder / ProfileOnDisk("ИГРОК")) && mwtest::Questions.size() == 1;
+        }
+        std::exit(ok ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace

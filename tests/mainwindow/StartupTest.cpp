@@ -1,0 +1,237 @@
+// Start-up on the real program folder: what the player sees, what is
+// loaded, and what a missing file does.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <filesystem>
+
+#include "MainTestEnv.h"
+#include "game/Errormes.h"
+#include "game/Procs.h"
+#include "game/Strwnd.h"
+#include "mainwindow/MainScreen.h"
+#include "mainwindow/MainState.h"
+#include "mainwindow/Settings.h"
+#include "platform/rtl/Cp1251.h"
+#include "platform/rtl/Path.h"
+#include "windows/Splash.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using mwtest::ProgramFolder;
+
+QImage PictureFile(const char* gameName) {
+  vcl::TPicture p;
+  p.LoadFromFile(gameName);
+  return p.Graphic()->Image();
+}
+
+class Startup : public ::testing::Test {
+ protected:
+  void TearDown() override { mwtest::StopGame(); }
+};
+
+TEST_F(Startup, FreshFolderShowsTheStartMenuWithEverythingLoaded) {
+  ProgramFolder folder;
+  mwtest::StartGame();
+
+  EXPECT_TRUE(mwtest::ErrorBoxes.empty()) << mwtest::ErrorBoxes.front();
+  EXPECT_TRUE(MainScreen->Loaded());
+  EXPECT_EQ(SplashForm, nullptr);
+  EXPECT_EQ(SplashScreen, nullptr);
+  EXPECT_TRUE(MainScreen->Visible());
+  EXPECT_FALSE(ErrorWindow->Visible());
+  EXPECT_FALSE(StarWindow->Visible());
+  EXPECT_EQ(vcl::Application->MainForm(), MainScreen);
+
+  // The start menu on the board, no game.
+  EXPECT_TRUE(GameStopped);
+  for (vcl::TControl* c : std::initializer_list<vcl::TControl*>{MainScreen->MenuBgr, MainScreen->MenuButton1, MainScreen->MenuButton2,
+                                                                MainScreen->MenuButton3, MainScreen->RxLabel1, MainScreen->RxLabel2,
+                                                                MainScreen->RxLabel3})
+    EXPECT_TRUE(c->Visible()) << c->Name();
+  EXPECT_EQ(MainScreen->RxLabel1->Caption(), rtl::Ansi("Игра с компьютером"));
+  EXPECT_EQ(MainScreen->RxLabel2->Caption(), rtl::Ansi("Игра на 2-х игроков"));
+  EXPECT_EQ(MainScreen->RxLabel3->Caption(), rtl::Ansi("Выход"));
+  EXPECT_FALSE(MainScreen->MenuButton4->Visible());
+  EXPECT_FALSE(MainScreen->GoButton1->Visible());
+  EXPECT_FALSE(MainScreen->MenuButton1->Picture().Empty());
+  // The panel's shadow is drawn into the working background, left of and below it.
+  const int sx = MainScreen->MenuBgr->Left() - 2, sy = MainScreen->MenuBgr->Top() + 100;
+  EXPECT_LT(vcl::GetRValue(BackBuffer->Canvas().Pixels(sx, sy)) + vcl::GetBValue(BackBuffer->Canvas().Pixels(sx, sy)),
+            vcl::GetRValue(CleanBackground->Canvas().Pixels(sx, sy)) + vcl::GetBValue(CleanBackground->Canvas().Pixels(sx, sy)));
+
+  // Start-up values without a settings file.
+  EXPECT_EQ(BackgroundFile.str(), AppDir + "\\GRAFIX\\lexaro.bmp");
+  EXPECT_EQ(Intellect, 2);
+  EXPECT_TRUE(MainScreen->N13->Checked());
+  EXPECT_FALSE(MainScreen->N12->Checked() || MainScreen->N14->Checked());
+  EXPECT_EQ(HintAllowance, 5);
+  EXPECT_EQ(Players[1].Name.str(), rtl::Ansi("ИГРОК"));
+  EXPECT_EQ(Players[2].Name.str(), rtl::Ansi("КОМПЬЮТЕР"));
+  EXPECT_EQ(MusicOn, SoundAvailable);
+  EXPECT_FALSE(MainScreen->N5->Enabled());
+  EXPECT_EQ(MainScreen->N5->Count(), 0);
+  EXPECT_EQ(MainScreen->N30->FindByName("refer"), nullptr);
+  EXPECT_FALSE(ExplanatoryDictionary);
+
+  // The tile pictures and the references the rules reach the window through.
+  ASSERT_EQ(TileImages.size(), 225u);
+  for (std::size_t k = 0; k < 225; ++k) {
+    vcl::TImage* t = TileImages[k];
+    EXPECT_EQ(t, MainScreen->Image[k + 1]);
+    EXPECT_EQ(t->Tag(), -1);
+    EXPECT_FALSE(t->Visible());
+    EXPECT_FALSE(t->Enabled());
+    EXPECT_EQ(t->HelpKeyword(), "new");
+    EXPECT_EQ(t->Width(), 24);
+    EXPECT_EQ(t->PopupMenu(), MainScreen->ContextHelpMenu);
+  }
+  EXPECT_TRUE(MoveImages.empty());
+  EXPECT_EQ(Clock1Label, MainScreen->Time1);
+  EXPECT_EQ(MoveTimerRef, MainScreen->MoveTimer);
+  EXPECT_EQ(WordScoreLabels[7], MainScreen->Prevalue[7]);
+  EXPECT_EQ(Player2ImageRef, MainScreen->Player2Image);
+  EXPECT_NE(ShadowForm, nullptr);
+  EXPECT_FALSE(ShadowForm->Visible());
+  EXPECT_EQ(ButtonBitmaps.size(), 6u);
+  EXPECT_NE(SlotFrames[3][4], nullptr);
+  EXPECT_NE(StarWinBitmap, nullptr);
+  for (audio::Handle h : {SndNewGame, SndError, SndNotAvail, SndYourMove3}) EXPECT_NE(h, 0u);
+  EXPECT_EQ(Player1Picture->Graphic()->Image(), PictureFile("GRAFIX\\PLAYERS\\Yant1.bmp"));
+
+  // The files start-up makes: the dictionary side files and the play list.
+  EXPECT_EQ(mwtest::ReadBytes(folder / "DICT/diction.28"), mwtest::ReadBytes(folder / "DICT/diction.27"));
+  EXPECT_TRUE(fs::exists(folder / "DICT/diction.29"));
+  int songs = 0;
+  for (const auto& e : fs::directory_iterator(folder / "MEDIA")) songs += e.path().extension() == ".mid";
+  ASSERT_GT(songs, 0);
+  const std::vector<unsigned char> list = mwtest::ReadBytes(folder / "MEDIA/songs.lst");
+  ASSERT_EQ(list.size(), static_cast<std::size_t>(songs) * 502);
+  const std::string first(list.begin() + 1, list.begin() + 1 + list[0]);
+  EXPECT_TRUE(fs::exists(folder / "MEDIA" / first)) << first;
+  EXPECT_EQ(std::string(list.begin() + 252, list.begin() + 252 + list[251]), "MEDIA\\");
+}
+
+TEST_F(Startup, StoredSettingsGiveStrengthRestoreItemsAndDefaultsForMissingFiles) {
+  ProgramFolder folder;
+  GameMode = 0;
+  Intellect = 3;
+  Players[1].Name = rtl::Ansi("ВАСЯ");
+  Players[1].Portrait = "Gone";      // no such portrait
+  Players[2].Portrait = "..\\pc1";   // a path, not a portrait name
+  BackgroundFile = "GRAFIX\\gone.bmp";
+  KnownPlayers[1].Name = rtl::Ansi("ВАСЯ");
+  KnownPlayers[2].Name = rtl::Ansi("П&Т");
+  HintsLeft = 11;
+  WriteSettingsFile();
+  // An existing play list, even an empty one, is kept.
+  mwtest::WriteBytes(folder / "MEDIA/songs.lst", {});
+  for (TPlayer& p : KnownPlayers) p = TPlayer{};
+
+  mwtest::StartGame();
+  EXPECT_TRUE(mwtest::ErrorBoxes.empty()) << mwtest::ErrorBoxes.front();
+  EXPECT_TRUE(MainScreen->N14->Checked());
+  EXPECT_FALSE(MainScreen->N13->Checked());
+  EXPECT_EQ(HintAllowance, 11);
+  EXPECT_TRUE(MainScreen->N5->Enabled());
+  ASSERT_EQ(MainScreen->N5->Count(), 2);
+  EXPECT_EQ(MainScreen->N5->Items(0)->Name(), "Load0");
+  EXPECT_EQ(MainScreen->N5->Items(0)->Caption(), rtl::Ansi("Вася..."));
+  EXPECT_EQ(MainScreen->N5->Items(1)->Name(), "Load1");
+  EXPECT_EQ(MainScreen->N5->Items(1)->Caption(), rtl::Ansi("П&&т..."));
+  EXPECT_EQ(BackgroundFile.str(), AppDir + "\\GRAFIX\\lexaro.bmp");
+  EXPECT_EQ(Players[1].Portrait.str(), "Gone");
+  EXPECT_EQ(Player1Picture->Graphic()->Image(), PictureFile("GRAFIX\\PLAYERS\\Yant1.bmp"));
+  EXPECT_EQ(Player2Picture->Graphic()->Image(), PictureFile("GRAFIX\\PLAYERS\\pc1.bmp"));
+  EXPECT_TRUE(mwtest::ReadBytes(folder / "MEDIA/songs.lst").empty());
+}
+
+TEST_F(Startup, MissingPictureIsReportedAndTheStartGoesOn) {
+  ProgramFolder folder(/*copyPictures=*/true);
+  fs::remove(folder / "GRAFIX/menu.bmp");
+  SndNewGame = 0;
+  mwtest::StartGame();
+
+  ASSERT_EQ(mwtest::ErrorBoxes.size(), 1u);
+  EXPECT_NE(mwtest::ErrorBoxes[0].find("menu.bmp"), std::string::npos) << mwtest::ErrorBoxes[0];
+  // The loading stopped at that picture, the splash went, and the program
+  // body went on to create the next windows and show the main window.
+  EXPECT_FALSE(MainScreen->Loaded());
+  EXPECT_FALSE(MainScreen->Slot7_2->Picture().Empty());
+  EXPECT_TRUE(MainScreen->MenuButton1->Picture().Empty());
+  EXPECT_TRUE(ButtonBitmaps.empty());
+  EXPECT_EQ(SndNewGame, 0u);
+  EXPECT_TRUE(TileImages.empty());
+  EXPECT_EQ(SplashForm, nullptr);
+  EXPECT_NE(ErrorWindow, nullptr);
+  EXPECT_TRUE(MainScreen->Visible());
+}
+
+struct HelpSizeCase {
+  std::uintmax_t size;
+  bool dictionary;
+};
+
+class HelpFileSize : public Startup, public ::testing::WithParamInterface<HelpSizeCase> {};
+
+TEST_P(HelpFileSize, ExplanatoryDictionaryOnlyAboveAMillionBytes) {
+  ProgramFolder folder;
+  fs::resize_file(folder / "lexaro.chm", GetParam().size);
+  mwtest::StartGame();
+  EXPECT_EQ(ExplanatoryDictionary, GetParam().dictionary);
+  vcl::TMenuItem* refer = MainScreen->N30->FindByName("refer");
+  EXPECT_EQ(refer != nullptr, GetParam().dictionary);
+  if (refer) {
+    EXPECT_EQ(MainScreen->N30->IndexOf(refer), 4);
+    EXPECT_EQ(refer->Caption(), rtl::Ansi("Словарь Корнева"));
+    EXPECT_EQ(MainScreen->N30->Items(3)->Caption(), "-");
+    EXPECT_EQ(MainScreen->N30->Items(5), MainScreen->N21);
+    EXPECT_EQ(MainScreen->Caption(), rtl::Ansi(" LEXARO-РС 1.4.2  с толковым словарем"));
+  } else {
+    EXPECT_EQ(MainScreen->Caption(), "");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, HelpFileSize,
+                         ::testing::Values(HelpSizeCase{1000000, false}, HelpSizeCase{1000001, true}));
+
+TEST(Splash, OutlineOfItsPictureSoundTestAndABarThatStopsAt135) {
+  ProgramFolder folder;
+  SoundAvailable = SoundEffects = false;
+  auto* splash = new TSplashScreen(vcl::Application);
+  EXPECT_EQ(SplashForm, splash);
+  EXPECT_EQ(splash->Shape1->Width(), 0);
+  EXPECT_EQ(splash->Label1->Caption(), rtl::Ansi("Загрузка"));
+  // The dummy audio driver is a device.
+  EXPECT_TRUE(SoundAvailable);
+  EXPECT_TRUE(SoundEffects);
+  ASSERT_NE(splash->WindowRegion(), nullptr);
+  const std::int64_t area = splash->WindowRegion()->Area();
+  EXPECT_GT(area, 0);
+  EXPECT_LT(area, 300 * 296);
+  EXPECT_FALSE(splash->WindowRegion()->Contains(0, 0));
+  EXPECT_TRUE(splash->WindowRegion()->Contains(150, 148));
+  for (int i = 0; i < 60; ++i) SplashProgressStep();
+  EXPECT_EQ(splash->Shape1->Width(), 135);
+  delete splash;
+  EXPECT_EQ(SplashForm, nullptr);
+  SplashProgressStep();  // no splash: nothing to widen
+}
+
+TEST(Splash, MissingPictureLeavesARectangleAndTheSoundOn) {
+  ProgramFolder folder(/*copyPictures=*/true);
+  fs::remove(folder / "GRAFIX/X-Logo.bmp");
+  SoundAvailable = SoundEffects = false;
+  auto* splash = new TSplashScreen(vcl::Application);
+  ASSERT_EQ(mwtest::ErrorBoxes.size(), 1u);
+  EXPECT_NE(mwtest::ErrorBoxes[0].find("X-Logo.bmp"), std::string::npos);
+  EXPECT_EQ(splash->WindowRegion(), nullptr);
+  EXPECT_TRUE(SoundAvailable);
+  EXPECT_EQ(splash->Shape1->Width(), 0);
+  delete splash;
+}
+
+}  // namespace
