@@ -2,12 +2,15 @@
 // the other helpers through which the rules talk to the player.
 #include "game/ProcsUi.h"
 
+#include <memory>
+
 #include "game/Errormes.h"
 #include "game/Procs.h"
 #include "platform/rtl/Cp1251.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Timer.h"
+#include "platform/win/Win.h"
 
 void ProcessMessages() {
   if (vcl::Application) vcl::Application->ProcessMessages();
@@ -144,18 +147,6 @@ void ShowBoardTiles() { SetBoardTilesVisible(true); }
 void SetMidiVolume(std::uint32_t Volume) { audio::MidiOutSetVolume(Volume); }
 
 vcl::TRegion BitmapToRegion(vcl::TBitmap& Bitmap, TColor TransparentColor) {
-  vcl::TRegion region;
-  vcl::TCanvas& c = Bitmap.Canvas();
-  const int w = Bitmap.Width(), h = Bitmap.Height();
-  for (int y = 0; y < h; ++y) {
-    int x = 0;
-    while (x < w) {
-      while (x < w && c.Pixels(x, y) == TransparentColor) ++x;
-      if (x >= w) break;
-      const int x0 = x;
-      while (x < w && c.Pixels(x, y) != TransparentColor) ++x;
-      region.Add(vcl::Rect(x0, y, x, y + 1));
-    }
-  }
-  return region;
+  std::unique_ptr<vcl::TRegion> region = win::BitmapToRegion(Bitmap, TransparentColor);
+  return region ? *region : vcl::TRegion();
 }
