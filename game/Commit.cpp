@@ -19,7 +19,21 @@ void Close(int x, int y) {
   if (x >= 0 && x <= 16 && y >= 0 && y <= 16) Board[x][y].Free = 0;
 }
 
-// The frame drawn around a committed word under free placement.
+
+}  // namespace
+
+vcl::TShape* NewWordFrame(bool Outlined) {
+  auto* frame = new vcl::TShape(nullptr);
+  SelectShapes.push_back(frame);
+  LastSelectShape = frame;
+  frame->SetName("selectshape" + std::to_string(SelectShapes.size()));
+  frame->SetShape(vcl::stRoundRect);
+  frame->Brush().SetStyle(vcl::bsClear);
+  frame->Pen().SetStyle(Outlined ? vcl::psSolid : vcl::psClear);
+  frame->Pen().SetWidth(3);
+  return frame;
+}
+
 void DrawWordFrame(std::uint8_t Line, std::uint8_t First, std::uint8_t Last, std::uint8_t Dir) {
   int x1, y1, x2, y2;
   CellOf(Dir, Line, First, x1, y1);
@@ -30,21 +44,12 @@ void DrawWordFrame(std::uint8_t Line, std::uint8_t First, std::uint8_t Last, std
   const int firstTop = first ? first->Top() : CellTop(y1);
   const int lastLeft = last ? last->Left() : CellLeft(x2);
   const int lastTop = last ? last->Top() : CellTop(y2);
-  auto* frame = new vcl::TShape(nullptr);
-  SelectShapes.push_back(frame);
-  LastSelectShape = frame;
-  frame->SetName("selectshape" + std::to_string(SelectShapes.size()));
-  frame->SetShape(vcl::stRoundRect);
-  frame->Brush().SetStyle(vcl::bsClear);
-  frame->Pen().SetStyle(vcl::psSolid);
-  frame->Pen().SetWidth(3);
+  vcl::TShape* frame = NewWordFrame(true);
   frame->Pen().SetColor(Dir == 1 ? 0x0000FF : 0x0080FF);
   if (!TileImages.empty() && TileImages[0]) frame->SetParent(TileImages[0]->Parent());
   frame->SetBounds(firstLeft - 1, firstTop - 1, lastLeft - firstLeft + 26, lastTop - firstTop + 26);
   frame->Show();
 }
-
-}  // namespace
 
 void CommitWord(std::uint8_t Line, std::uint8_t First, std::uint8_t Last, std::uint8_t Dir) {
   if (Dir != 1 && Dir != 2) return;

@@ -334,6 +334,12 @@ std::uint8_t ShownLetter(int x, int y);
 void CommitWord(std::uint8_t Line, std::uint8_t First, std::uint8_t Last, std::uint8_t Dir);
 void AddLaidWord(std::uint8_t Player, std::string_view Word, std::uint8_t First, std::uint8_t Last,
                  std::uint8_t Line, std::uint8_t Dir, std::uint8_t Score);
+// A new word frame, listed in SelectShapes: a rounded rectangle with a clear
+// brush and a 3-pixel pen, drawn only when Outlined.
+vcl::TShape* NewWordFrame(bool Outlined);
+// The outlined frame around the word on cells First..Last of Line (red across,
+// orange down), on the main window.
+void DrawWordFrame(std::uint8_t Line, std::uint8_t First, std::uint8_t Last, std::uint8_t Dir);
 void HighlightWord(std::uint8_t Mode, std::uint8_t First, std::uint8_t Last, std::uint8_t Line, std::uint8_t Dir);
 // The 52-character head of a portrait's list of laid words.
 std::string LaidWordsHeader();

@@ -239,14 +239,7 @@ bool Rescue(std::uint8_t Player, std::string_view word, int line, std::uint8_t d
 }
 
 void AddHiddenFrame(const TCandidate& c) {
-  auto* frame = new vcl::TShape(nullptr);
-  SelectShapes.push_back(frame);
-  LastSelectShape = frame;
-  frame->SetName("selectshape" + std::to_string(SelectShapes.size()));
-  frame->SetShape(vcl::stRoundRect);
-  frame->Brush().SetStyle(vcl::bsClear);
-  frame->Pen().SetStyle(vcl::psClear);
-  frame->Pen().SetWidth(3);
+  vcl::TShape* frame = NewWordFrame(false);
   const int n = static_cast<int>(c.Word.size());
   if (c.Dir == 1) {
     frame->SetBounds(28 * c.Start + 162, 28 * c.Line + 35, 28 * (n - 1) + 27, 26);

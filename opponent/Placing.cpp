@@ -133,25 +133,7 @@ void ShowAs(vcl::TImage* img, std::uint8_t code) {
 }
 
 void DrawShownFrame(const TCandidate& c) {
-  int x1, y1, x2, y2;
-  LineXY(c.Dir, c.Line, c.Start, x1, y1);
-  LineXY(c.Dir, c.Line, c.Start + static_cast<int>(c.Word.size()) - 1, x2, y2);
-  vcl::TImage* first = CellImage(x1, y1);
-  vcl::TImage* last = CellImage(x2, y2);
-  const int l1 = first ? first->Left() : CellLeft(x1), t1 = first ? first->Top() : CellTop(y1);
-  const int l2 = last ? last->Left() : CellLeft(x2), t2 = last ? last->Top() : CellTop(y2);
-  auto* frame = new vcl::TShape(nullptr);
-  SelectShapes.push_back(frame);
-  LastSelectShape = frame;
-  frame->SetName("selectshape" + std::to_string(SelectShapes.size()));
-  frame->SetShape(vcl::stRoundRect);
-  frame->Brush().SetStyle(vcl::bsClear);
-  frame->Pen().SetStyle(vcl::psSolid);
-  frame->Pen().SetWidth(3);
-  frame->Pen().SetColor(c.Dir == 1 ? 0x0000FF : 0x0080FF);
-  if (!TileImages.empty() && TileImages[0]) frame->SetParent(TileImages[0]->Parent());
-  frame->SetBounds(l1 - 1, t1 - 1, l2 - l1 + 26, t2 - t1 + 26);
-  frame->Show();
+  DrawWordFrame(c.Line, c.Start, static_cast<std::uint8_t>(c.Start + c.Word.size() - 1), c.Dir);
 }
 
 }  // namespace
