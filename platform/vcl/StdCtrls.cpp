@@ -1,6 +1,7 @@
 #include "platform/vcl/StdCtrls.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QCompleter>
 #include <QKeyEvent>
@@ -23,11 +24,27 @@ class TComboBox::KeyFilter : public QObject {
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
       return QObject::eventFilter(watched, event);
     TComboBox* owner = owner_;
-    owner->handlersRan_ = 0;
+    // A key the focused field passed on reaches the combo box too: it was
+    // handled already. (Usually the combo box has the focus and hands the
+    // keys to its field itself.)
+    QLineEdit* edit = owner->Combo()->lineEdit();
+    if (watched == owner->Combo() && edit && QApplication::focusWidget() == edit) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    owner->downRan_ = owner->pressRan_ = 0;
     owner->keyBlocked_ = false;
-    detail::DispatchKeyEvent(owner, static_cast<QKeyEvent*>(event));
+    detail::DispatchKeyEvent(owner, key);
     if (!detail::Alive(owner)) return true;
-    return owner->handlersRan_ == 0 || owner->keyBlocked_;
+    // A handler swallowed the key, or a form before the control did (then
+    // the control's handler for that phase never ran).
+    const bool hasKey = detail::VirtualKeyOf(key) != 0 && !(event->type() == QEvent::KeyRelease && key->isAutoRepeat());
+    const bool hasChar = event->type() == QEvent::KeyPress && !key->text().isEmpty();
+    // Delivered here and marked as taken either way, so that a key the field
+    // does not use goes no further (it would reach the control's own widget
+    // and its handlers again).
+    if (!(owner->keyBlocked_ || (hasKey && owner->downRan_ == 0) || (hasChar && owner->pressRan_ == 0)))
+      watched->event(event);
+    event->accept();
+    return true;
   }
 
  private:
@@ -208,19 +225,19 @@ void TComboBox::SetColor(TColor c) {
 }
 
 bool TComboBox::KeyDown(std::uint16_t& key, TShiftState shift) {
-  ++handlersRan_;
+  ++downRan_;
   if (!TWinControl::KeyDown(key, shift)) keyBlocked_ = true;
   return !keyBlocked_;
 }
 
 bool TComboBox::KeyPress(char& key) {
-  ++handlersRan_;
+  ++pressRan_;
   if (!TWinControl::KeyPress(key)) keyBlocked_ = true;
   return !keyBlocked_;
 }
 
 bool TComboBox::KeyUp(std::uint16_t& key, TShiftState shift) {
-  ++handlersRan_;
+  ++downRan_;
   if (!TWinControl::KeyUp(key, shift)) keyBlocked_ = true;
   return !keyBlocked_;
 }

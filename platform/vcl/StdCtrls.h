@@ -96,9 +96,10 @@ class TComboBox : public TWinControl {
   bool autoDropDown_ = false;
   int itemIndex_ = -1;
   int quiet_ = 0;
-  // Of one key event: how many of the control's own key handlers ran, and
-  // whether one of them swallowed the key.
-  int handlersRan_ = 0;
+  // Of one key event: how many of the control's own key handlers ran (key
+  // down or up, character), and whether one of them swallowed the key.
+  int downRan_ = 0;
+  int pressRan_ = 0;
   bool keyBlocked_ = false;
 };
 

@@ -1,0 +1,482 @@
+// The new-game window driven as a player drives it: names typed into the
+// lists, buttons clicked, Enter and Esc, the portrait chooser answered with a
+// click; what the window leaves in the game state is checked afterwards.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <filesystem>
+
+#include "game/Errormes.h"
+#include "game/Procs.h"
+#include "newgame_env.h"
+#include "platform/audio/Audio.h"
+#include "platform/rtl/Cp1251.h"
+#include "platform/rtl/Path.h"
+#include "platform/vcl/TestSupport.h"
+#include "windows/Images.h"
+#include "windows/newgame.h"
+
+using namespace ngtest;
+using rtl::Ansi;
+
+namespace {
+
+class NewGameWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ResetGame(); }
+  void TearDown() override { EXPECT_TRUE(QueueEmpty()) << "a queued window never opened"; }
+
+  TNewGameWindow& W() { return *NewGameWindow; }
+
+  // Opens the window as the new-game command does and runs the player's
+  // steps in it; returns its modal result.
+  int Open(Step player) {
+    Queue([player = std::move(player)](vcl::TForm& f) {
+      player(f);
+      // A window the steps left open would wait for a player for ever.
+      if (f.ModalResult() == vcl::mrNone) {
+        ADD_FAILURE() << "the new-game window is still open";
+        f.SetModalResult(vcl::mrCancel);
+      }
+    });
+    return ShowNewGameWindow();
+  }
+
+  // Registers a known player at the next free entry, as an earlier game did.
+  static void Know(const char* utf8Name, const char* portrait) {
+    for (int k = 1; k <= 20; ++k) {
+      if (!KnownPlayers[k].Name.empty()) continue;
+      KnownPlayers[k].Name = Ansi(utf8Name);
+      KnownPlayers[k].Portrait = portrait;
+      KnownPlayers[k].Id = static_cast<std::uint8_t>(100 + k - 1);
+      return;
+    }
+  }
+
+  static std::vector<std::string> RestoreItems() {
+    std::vector<std::string> items;
+    for (int i = 0; i < N5->Count(); ++i) items.push_back(N5->Items(i)->Name() + "=" + N5->Items(i)->Caption());
+    return items;
+  }
+};
+
+TEST_F(NewGameWindowTest, NewNameRegistersThePlayerAndASecondGameFindsHimWithHisProfile) {
+  // First game: a new name typed in lower case.
+  ASSERT_EQ(Open([&](vcl::TForm& f) {
+              Erase(f, *W().PlayerList1);
+              Type(f, "вася");
+              vcl::test::KeyPress(f, 13);
+            }),
+            vcl::mrYes);
+  EXPECT_EQ(KnownPlayers[1].Name, Ansi("ВАСЯ"));
+  EXPECT_EQ(KnownPlayers[1].Id, 100);
+  EXPECT_EQ(KnownPlayers[1].Portrait, "Yant1");
+  EXPECT_EQ(Players[1], KnownPlayers[1]);
+  EXPECT_EQ(Players[2].Name, Ansi("КОМПЬЮТЕР"));
+  EXPECT_EQ(RestoreItems(), std::vector<std::string>{"Load0=" + Ansi("Вася...")});
+  EXPECT_TRUE(N5->Enabled());
+  // Each change of the first name saved the options of the player then in
+  // force, the default player, under his own safe file name.
+  EXPECT_TRUE(rtl::FileExists(rtl::IncludeTrailingBackslash(AppDir) + ProfileFileName(Ansi("ИГРОК"))));
+
+  // He leaves with a strong computer stored in his profile; the next game
+  // starts with the default player and a weak computer.
+  Intellect = 3;
+  GameLimit = "Score-300 ";
+  ASSERT_TRUE(SavePlayerProfile(Players[1].Name.view()));
+  Intellect = 1;
+  GameLimit = "";
+  Players[1] = TPlayer{};
+  Players[1].Name = Ansi("ИГРОК");
+  Players[1].Portrait = "Yant1";
+
+  std::string strengthShown, limitShown;
+  ASSERT_EQ(Open([&](vcl::TForm& f) {
+              Erase(f, *W().PlayerList1);
+              Type(f, "ВАСЯ");
+              strengthShown = W().Label4->Caption();
+              limitShown = W().Label6->Caption();
+              vcl::test::KeyPress(f, 13);
+            }),
+            vcl::mrYes);
+  EXPECT_EQ(Intellect, 3);
+  EXPECT_EQ(strengthShown, Ansi("ДОСТОЙНЫЙ"));
+  EXPECT_EQ(limitShown, Ansi("ИГРА ДО 300  ОЧКОВ\r"));
+  EXPECT_EQ(Players[1].Id, 100);
+  EXPECT_EQ(Players[1].Name, Ansi("ВАСЯ"));
+  EXPECT_TRUE(KnownPlayers[2].Name.empty()) << "found again, not registered twice";
+  EXPECT_EQ(RestoreItems().size(), 1u);
+}
+
+TEST_F(NewGameWindowTest, ChoosingAKnownPlayerFromTheListShowsHisPortrait) {
+  Know("ЛЕНА", "Lena1");
+  Know("ДИМА", "Dima1");
+  vcl::TBitmap dima;
+  dima.LoadFromFile("GRAFIX\\PLAYERS\\Dima1.bmp");
+  std::string frameHint;
+  bool sameImage = false;
+  ASSERT_EQ(Open([&](vcl::TForm& f) {
+              // Typing drops the list down with the matching names.
+              W().PlayerList1->SetFocus();
+              Erase(f, *W().PlayerList1);
+              Type(f, "д");
+              EXPECT_TRUE(W().PlayerList1->AutoListShowing());
+              Type(f, "има");
+              EXPECT_EQ(W().PlayerList1->ItemIndex(), -1) << "вдима is not ДИМА";
+              Erase(f, *W().PlayerList1);
+              Type(f, "ДИМА");
+              EXPECT_EQ(W().PlayerList1->ItemIndex(), 1);
+              frameHint = W().Shadow1->Hint();
+              sameImage = W().Image1->Picture().Bitmap().Image() == dima.Image();
+              vcl::test::KeyPress(f, 27);
+            }),
+            vcl::mrNo);
+  EXPECT_EQ(frameHint, "Dima1");
+  EXPECT_TRUE(sameImage);
+  // Choosing a known first player stays even when the window is cancelled.
+  EXPECT_EQ(Players[1].Name, Ansi("ДИМА"));
+}
+
+struct NameCase {
+  const char* label;
+  int mode;
+  const char* first;   // typed, UTF-8
+  const char* second;  // typed in a game of two humans
+  const char* message;  // "" when the names pass
+  int emptied;          // the list emptied by the refusal, 0 none
+};
+
+const char* const kComputerName = "НЕ СТОИТ НАЗЫВАТЬСЯ МОИМ ИМЕНЕМ. ЧТО У ВАС СВОЕГО НЕТ?";
+const char* const kSameName = "ХОТИТЕ ИГРАТЬ САМИ С СОБОЙ? СТРАННОЕ, ОДНАКО, ЖЕЛАНИЕ...";
+
+class NameCheckTest : public NewGameWindowTest, public ::testing::WithParamInterface<NameCase> {};
+
+TEST_P(NameCheckTest, RefusesTheComputersNamesAndEqualNames) {
+  const NameCase& c = GetParam();
+  GameMode = static_cast<std::uint8_t>(c.mode);
+  if (c.mode == 1) Players[2].Name = Ansi("ИГРОК 2");
+  std::string text1, text2;
+  bool focused1 = false, focused2 = false;
+  const int result = Open([&](vcl::TForm& f) {
+    Erase(f, *W().PlayerList1);
+    Type(f, c.first);
+    if (c.mode == 1) {
+      Erase(f, *W().PlayerList2);
+      Type(f, c.second);
+    }
+    ClickOn(f, *W().V_Button);
+    if (W().ModalResult() == vcl::mrNone) {
+      text1 = W().PlayerList1->Text();
+      text2 = W().PlayerList2->Text();
+      focused1 = W().PlayerList1->Focused();
+      focused2 = W().PlayerList2->Focused();
+      vcl::test::KeyPress(f, 27);
+    }
+  });
+  if (std::string(c.message).empty()) {
+    EXPECT_EQ(result, vcl::mrYes);
+    EXPECT_TRUE(Messages.empty());
+    return;
+  }
+  EXPECT_EQ(result, vcl::mrNo) << "the window stayed open until Esc";
+  EXPECT_EQ(Messages, std::vector<std::string>{Ansi(c.message)});
+  if (c.emptied == 1) {
+    EXPECT_EQ(text1, "");
+    EXPECT_TRUE(focused1);
+  } else {
+    EXPECT_EQ(text2, "");
+    EXPECT_TRUE(focused2);
+  }
+  EXPECT_TRUE(KnownPlayers[1].Name.empty()) << "a refused game registers nobody";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, NameCheckTest,
+    ::testing::Values(NameCase{"LatinPc", 0, "pc", "", kComputerName, 1},
+                      NameCase{"MixedPc", 0, "Pc", "", kComputerName, 1},
+                      NameCase{"CyrillicPc", 0, "рс", "", kComputerName, 1},
+                      NameCase{"Computer", 0, "Computer", "", kComputerName, 1},
+                      NameCase{"KomputerLower", 0, "компьютер", "", kComputerName, 1},
+                      NameCase{"ComputerAsSecondHuman", 1, "ПЕТЯ", "КОМПЬЮТЕР", kComputerName, 2},
+                      NameCase{"ComputerAgainstComputer", 0, "ПЕТЯ", "", "", 0},
+                      NameCase{"SameNameOtherCase", 1, "вася", "ВАСЯ", kSameName, 2},
+                      NameCase{"BothEmpty", 1, "", "", kSameName, 2},
+                      NameCase{"TwoNames", 1, "ПЕТЯ", "МАША", "", 0}),
+    [](const auto& nameCase) { return std::string(nameCase.param.label); });
+
+TEST_F(NewGameWindowTest, EmptyNamesBecomeTheDefaultPlayers) {
+  ASSERT_EQ(Open([&](vcl::TForm& f) {
+              Erase(f, *W().PlayerList1);
+              vcl::test::KeyPress(f, 13);
+            }),
+            vcl::mrYes);
+  EXPECT_EQ(Players[1].Name, Ansi("ИГРОК"));
+  EXPECT_EQ(Players[1].Id, 0);
+  EXPECT_TRUE(KnownPlayers[1].Name.empty());
+
+  GameMode = 1;
+  Players[2].Name = Ansi("ИГРОК 2");
+  ASSERT_EQ(Open([&](vcl::TForm& f) {
+              Erase(f, *W().PlayerList1);
+              Type(f, "ПЕТЯ");
+              Erase(f, *W().PlayerList2);
+              vcl::test::KeyPress(f, 13);
+            }),
+            vcl::mrYes);
+  EXPECT_EQ(Players[2].Name, Ansi("ИГРОК 2"));
+  EXPECT_EQ(Players[2].Id, 1);
+}
+
+TEST_F(NewGameWindowTest, TheDefaultNameIsRegisteredWithItsOwnIdOnlyAsFirstPlayer) {
+  GameMode = 1;
+  Players[1].Name = Ansi("ПЕТЯ");
+  Players[2].Name = Ansi("ИГРОК");
+  Know("ВАСЯ", "Bory1");
+  // ИГРОК typed as a new first name keeps Id 0; as a new second name it gets
+  // its entry's number.
+  ASSERT_EQ(Open([&](vcl::TForm& f) {
+              Erase(f, *W().PlayerList1);
+              Type(f, "игрок");
+              Erase(f, *W().PlayerList2);
+              Type(f, "ПЕТЯ");
+              vcl::test::KeyPress(f, 13);
+            }),
+            vcl::mrYes);
+  EXPECT_EQ(KnownPlayers[2].Name, Ansi("ИГРОК"));
+  EXPECT_EQ(KnownPlayers[2].Id, 0);
+  EXPECT_EQ(KnownPlayers[3].Name, Ansi("ПЕТЯ"));
+  EXPECT_EQ(KnownPlayers[3].Id, 102);
+  EXPECT_EQ(KnownPlayers[3].Portrait, "Miva1");
+  EXPECT_EQ(Players[2], KnownPlayers[3]);
+
+  ResetGame();
+  GameMode = 1;
+  Know("ВАСЯ", "Bory1");
+  ASSERT_EQ(Open([&](vcl::TForm& f) {
+              Erase(f, *W().PlayerList1);
+              Type(f, "ВАСЯ");
+              Erase(f, *W().PlayerList2);
+              Type(f, "игрок");
+              vcl::test::KeyPress(f, 13);
+            }),
+            vcl::mrYes);
+  EXPECT_EQ(KnownPlayers[2].Name, Ansi("ИГРОК"));
+  EXPECT_EQ(KnownPlayers[2].Id, 101);
+  EXPECT_EQ(Players[1].Portrait, "Bory1");
+}
+
+TEST_F(NewGameWindowTest, AFullTableOfKnownPlayersRefusesANewNameWithAMessage) {
+  for (int k = 1; k <= 20; ++k) {
+    KnownPlayers[k].Name = "P" + std::to_string(k);
+    KnownPlayers[k].Id = static_cast<std::uint8_t>(99 + k);
+  }
+  const auto before = KnownPlayers;
+  std::string textAfter;
+  ASSERT_EQ(Open([&](vcl::TForm& f) {
+              Erase(f, *W().PlayerList1);
+              Type(f, "НОВЫЙ");
+              vcl::test::KeyPress(f, 13);
+              EXPECT_EQ(W().ModalResult(), vcl::mrNone) << "the window stays open";
+              // A known name still starts the game.
+              Erase(f, *W().PlayerList1);
+              Type(f, "P7");
+              vcl::test::KeyPress(f, 13);
+            }),
+            vcl::mrYes);
+  EXPECT_EQ(Messages, std::vector<std::string>{Ansi("СПИСОК ИГРОКОВ ЗАПОЛНЕН. ВЫБЕРИТЕ ИМЯ ИЗ СПИСКА.")});
+  EXPECT_EQ(KnownPlayers, before);
+  EXPECT_EQ(N5->Count(), 0);
+  EXPECT_EQ(Players[1].Name, "P7");
+  EXPECT_EQ(Players[1].Id, 106);
+}
+
+TEST_F(NewGameWindowTest, RestoreItemCaptionsShowTheNameAsWritten) {
+  EXPECT_EQ(RestoreItemCaption(Ansi("ВАСЯ")), Ansi("Вася..."));
+  EXPECT_EQ(RestoreItemCaption("R&B"), "R&&b...");
+  EXPECT_EQ(RestoreItemCaption(Ansi("ИГРОК 2")), Ansi("Игрок 2..."));
+}
+
+TEST_F(NewGameWindowTest, StrengthButtonCyclesAndIsHiddenForTwoHumans) {
+  std::vector<std::string> shown;
+  std::vector<int> strengths;
+  ASSERT_EQ(Open([&](vcl::TForm& f) {
+              EXPECT_TRUE(W().SetupButton1->Visible());
+              shown.push_back(W().Label4->Caption());
+              for (int i = 0; i < 4; ++i) {
+                ClickOn(f, *W().SetupButton1);
+                shown.push_back(W().Label4->Caption());
+                strengths.push_back(Intellect);
+              }
+              EXPECT_EQ(W().Label10->Caption(), W().Label4->Caption());
+              vcl::test::KeyPress(f, 27);
+            }),
+            vcl::mrNo);
+  EXPECT_EQ(strengths, (std::vector<int>{3, 1, 2, 3}));
+  EXPECT_EQ(shown, (std::vector<std::string>{Ansi("НОРМАЛЬНЫЙ"), Ansi("ДОСТОЙНЫЙ"), Ansi("НЕВЫСОКИЙ"),
+                                             Ansi("НОРМАЛЬНЫЙ"), Ansi("ДОСТОЙНЫЙ")}));
+  EXPECT_EQ(Intellect, 3) << "kept although the window was cancelled";
+
+  GameMode = 1;
+  Players[2].Name = Ansi("ИГРОК 2");
+  ASSERT_EQ(Open([&](vcl::TForm& f) {
+              EXPECT_FALSE(W().SetupButton1->Visible());
+              EXPECT_EQ(W().Label4->Caption(), Ansi("НЕ ОПРЕДЕЛЕН"));
+              EXPECT_TRUE(W().PlayerList2->Enabled());
+              vcl::test::KeyPress(f, 27);
+            }),
+            vcl::mrNo);
+}
+
+struct TermsCase {
+  const char* limit;
+  const char* text;  // UTF-8
+};
+
+class GameTermsTest : public ::testing::TestWithParam<TermsCase> {};
+
+TEST_P(GameTermsTest, LimitText) { EXPECT_EQ(GameLimitText(GetParam().limit), Ansi(GetParam().text)); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, GameTermsTest,
+    ::testing::Values(TermsCase{"", "БЕЗ ОГРАНИЧЕНИЙ"}, TermsCase{"Score-300 ", "ИГРА ДО 300  ОЧКОВ\r"},
+                      TermsCase{"Score-1000 ", "ИГРА ДО 1000 ОЧКОВ\r"},
+                      TermsCase{"Score-300  Move-3 ", "ИГРА ДО 300  ОЧКОВ\r3 МИНУТЫ НА ХОД"},
+                      TermsCase{"Time-30 ", "ИГРА В ТЕЧЕНИЕ 30 МИНУТ\r"},
+                      TermsCase{"Time-60 ", "ИГРА В ТЕЧЕНИЕ 1 ЧАСА\r"}, TermsCase{" Move-1 ", "1 МИНУТА НА ХОД"},
+                      TermsCase{" Move-5 ", "5 МИНУТ НА ХОД"}, TermsCase{" Move-10", "10 МИНУТ НА ХОД"},
+                      // a limit cut before its minutes shows no per-move line
+                      TermsCase{"Score-123456 Move-", "ИГРА ДО 1234 ОЧКОВ\r"}));
+
+TEST(WordStockText, ByStock) {
+  EXPECT_EQ(WordStockText(""), Ansi("ВСЕ СЛОВА СЛОВАРЯ"));
+  EXPECT_EQ(WordStockText("\x8E"), Ansi("НОРМАЛЬНЫЙ ЗАПАС СЛОВ"));
+  EXPECT_EQ(WordStockText("\xC6"), Ansi("РАСШИРЕННЫЙ ЗАПАС СЛОВ"));
+}
+
+TEST_F(NewGameWindowTest, SettingsButtonsOpenTheirPageAndShowTheNewTerms) {
+  std::vector<int> pages;
+  OpenSettingsPage = [&](int page) {
+    pages.push_back(page);
+    if (page == 3) GameLimit = "Time-60 ";
+    if (page == 1) WordStock = "";
+  };
+  std::string stock, limit, limitRelief;
+  ASSERT_EQ(Open([&](vcl::TForm& f) {
+              EXPECT_EQ(W().Label6->Caption(), Ansi("БЕЗ ОГРАНИЧЕНИЙ"));
+              ClickOn(f, *W().SetupButton3);
+              ClickOn(f, *W().SetupButton2);
+              stock = W().Label13->Caption();
+              limit = W().Label6->Caption();
+              limitRelief = W().Label16->Caption();
+              vcl::test::KeyPress(f, 27);
+            }),
+            vcl::mrNo);
+  EXPECT_EQ(pages, (std::vector<int>{3, 1}));
+  EXPECT_EQ(stock, Ansi("ВСЕ СЛОВА СЛОВАРЯ"));
+  EXPECT_EQ(limit, Ansi("ИГРА В ТЕЧЕНИЕ 1 ЧАСА\r"));
+  EXPECT_EQ(limitRelief, limit);
+}
+
+TEST_F(NewGameWindowTest, APortraitChosenInTheChooserIsShownAndStored) {
+  Know("ЛЕНА", "Lena1");
+  Players[1] = KnownPlayers[1];
+  ASSERT_GE(ImageScreen->Portraits().size(), 2u);
+  vcl::TImage* second = ImageScreen->Portraits()[1];
+  const std::string chosen = second->Hint();
+  int chooserLeft = 0, chooserTop = 0;
+  std::string frameHint;
+  bool shown = false;
+  ASSERT_EQ(Open([&](vcl::TForm& f) {
+              Queue([&](vcl::TForm& chooser) {
+                chooserLeft = chooser.Left();
+                chooserTop = chooser.Top();
+                ClickOn(chooser, *second);
+              });
+              ClickOn(f, *W().Image1);
+              frameHint = W().Shadow1->Hint();
+              shown = W().Image1->Picture().Bitmap().Image() == second->Picture().Bitmap().Image();
+              vcl::test::KeyPress(f, 13);
+            }),
+            vcl::mrYes);
+  EXPECT_EQ(chooserLeft, W().Left() - 220);
+  EXPECT_EQ(chooserTop, W().Top() + 160);
+  EXPECT_EQ(frameHint, chosen);
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(Players[1].Portrait, chosen);
+  EXPECT_EQ(KnownPlayers[1].Portrait, chosen) << "the selected known player keeps it";
+  EXPECT_TRUE(Player1Picture->Bitmap().Image() == second->Picture().Bitmap().Image());
+}
+
+TEST_F(NewGameWindowTest, LeavingTheChooserKeepsThePortrait) {
+  GameMode = 1;
+  Players[2].Name = Ansi("ИГРОК 2");
+  Players[2].Portrait = "Miva1";
+  int chooserLeft = 0;
+  for (const bool byEsc : {true, false}) {
+    ASSERT_EQ(Open([&](vcl::TForm& f) {
+                Queue([&](vcl::TForm& chooser) {
+                  chooserLeft = chooser.Left();
+                  if (byEsc) {
+                    vcl::test::KeyPress(chooser, 27);
+                  } else {
+                    ClickOn(chooser, *ImageScreen->X_Button);
+                  }
+                });
+                ClickOn(f, *W().Shadow2);
+                vcl::test::KeyPress(f, 13);
+              }),
+              vcl::mrYes);
+    EXPECT_EQ(chooserLeft, W().Left() + 100);
+    EXPECT_EQ(Players[2].Portrait, "Miva1");
+    ResetGame();
+    GameMode = 1;
+    Players[2].Name = Ansi("ИГРОК 2");
+    Players[2].Portrait = "Miva1";
+  }
+}
+
+TEST_F(NewGameWindowTest, SecondNameShowsAKnownPortraitWithoutTakingThePlayer) {
+  GameMode = 1;
+  Players[2].Name = Ansi("ИГРОК 2");
+  Know("ЛЕНА", "Lena1");
+  Know("ДИМА", "NoSuch");  // his picture is gone
+  std::vector<std::string> hints;
+  ASSERT_EQ(Open([&](vcl::TForm& f) {
+              Erase(f, *W().PlayerList2);
+              Type(f, "ЛЕНА");
+              hints.push_back(W().Shadow2->Hint());
+              EXPECT_EQ(Players[2].Name, Ansi("ИГРОК 2"));
+              Erase(f, *W().PlayerList2);
+              Type(f, "ДИМА");
+              hints.push_back(W().Shadow2->Hint());
+              Erase(f, *W().PlayerList2);
+              Type(f, "КОЛЯ");
+              hints.push_back(W().Shadow2->Hint());
+              vcl::test::KeyPress(f, 27);
+            }),
+            vcl::mrNo);
+  EXPECT_EQ(hints, (std::vector<std::string>{"Lena1", "NoSuch", "Miva1"}));
+  vcl::TBitmap miva;
+  miva.LoadFromFile("GRAFIX\\PLAYERS\\Miva1.bmp");
+  EXPECT_TRUE(Player2Picture->Bitmap().Image() == miva.Image());
+  EXPECT_TRUE(ErrorBoxes.empty()) << "a missing portrait falls back without an error";
+}
+
+TEST_F(NewGameWindowTest, TheNewGameSamplePlaysAtEveryActivation) {
+  if (!rtl::FileExists("MEDIA\\NewGame.mp3")) GTEST_SKIP() << "the sounds of the data set are not built";
+  SoundEffects = true;
+  ASSERT_EQ(Open([&](vcl::TForm& f) {
+              ClickOn(f, *W().PlayerList1);
+              Erase(f, *W().PlayerList1);
+              Type(f, "pc");
+              vcl::test::KeyPress(f, 13);  // refused: the message closes, the window is active again
+              vcl::test::KeyPress(f, 27);
+            }),
+            vcl::mrNo);
+  int plays = 0;
+  for (const std::string& s : audio::PlayLog())
+    if (rtl::AnsiSameText(s, "MEDIA\\NewGame.mp3")) ++plays;
+  EXPECT_EQ(plays, 2);
+}
+
+}  // namespace
