@@ -68,7 +68,7 @@ TSplashWindow::TSplashWindow(vcl::TComponent* owner) : vcl::TForm(owner) {
 
   WinnerNameShadow = MakeCentred(this, "WinnerNameShadow", 137, 125, 160, vcl::clNavy, 20);
   WinnerName = MakeCentred(this, "WinnerName", 135, 122, 160, vcl::clWhite, 20);
-  Label1 = MakeLabel(this, "Label1", 136, 98, vcl::clRed, "TagirCTT", 14, vcl::fsBold);
+  Label1 = MakeLabel(this, "Label1", 136, 98, vcl::clRed, "TagirCTT", 13, vcl::fsBold);
   Label1->SetCaption(rtl::Ansi("ПОБЕДИТЕЛЬ В ПАРТИИ"));
   NoWinnerShadow = MakeCentred(this, "NoWinnerShadow", 3, 90, 306, vcl::clNavy, 37);
   NoWinner = MakeCentred(this, "NoWinner", 1, 87, 306, vcl::clWhite, 37);
