@@ -161,10 +161,14 @@ void TMainScreen::DropTile(vcl::TImage* Clicked) {
     N34->SetEnabled(true);
     ShowCursor();
   };
+  // The partner is carried like a tile picked up: disabled, so that the
+  // mouse keeps reaching what lies under it (enabled, it would take the
+  // next click itself and the drop would be read at a stale offset).
   auto carryPartner = [&](vcl::TImage* partner) {
     MovingTile = partner;
     partner->SetBounds(X, Y, partner->Width(), partner->Height());
     partner->BringToFront();
+    partner->SetEnabled(false);
   };
 
   const int fl = ChoiceFieldImage->Left(), ft = ChoiceFieldImage->Top();
@@ -318,15 +322,8 @@ void TMainScreen::MMove(vcl::TObject* Sender, vcl::TShiftState Shift, int X, int
     PopupTimer->SetEnabled(true);
     if (!FrameArmed) return;
     ++WordMarks[x][y];
-    auto* f = new vcl::TShape(this);
+    vcl::TShape* f = NewWordFrame(true);
     f->SetParent(this);
-    SelectShapes.push_back(f);
-    LastSelectShape = f;
-    f->SetName("selectshape" + std::to_string(SelectShapes.size()));
-    f->SetShape(vcl::stRoundRect);
-    f->Brush().SetStyle(vcl::bsClear);
-    f->Pen().SetStyle(vcl::psSolid);
-    f->Pen().SetWidth(3);
     f->Pen().SetColor(kFrameAcross);
     f->SetBounds(tile->Left() - 1, tile->Top() - 1, 26, 26);
     f->BringToFront();
