@@ -385,6 +385,7 @@ void TMainScreen::CreateMenu() {
   N10->OnClick = [this](vcl::TObject* s) { N10Click(s); };
   for (vcl::TControl* c : std::initializer_list<vcl::TControl*>{MenuButton3, RxLabel3})
     c->OnClick = [this](vcl::TObject* s) { N10Click(s); };
+  BindClockEvents();
 }
 
 void TMainScreen::N10Click(vcl::TObject*) { Close(); }

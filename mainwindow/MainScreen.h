@@ -147,9 +147,8 @@ class TMainScreen : public vcl::TForm {
   void FlashTimerTimer(vcl::TObject* Sender);
   void UnmarkRack();
   void RecallLaidTiles();
-  // The move clock of a player and the end of a game, in their simple form:
-  // the clock starts at the full minutes; the end stops the clocks, clears
-  // the board and brings the start menu back, once per game.
+  // The move clock of a player starts at the full minutes (Clocks.cpp); the
+  // end of a game acts once per game (EndGame.cpp).
   void StartMoveClock(std::uint8_t Player);
   void EndGame();
   // The per-move minutes of GameLimit: the number after "Move-", 1 to 10.
@@ -173,6 +172,36 @@ class TMainScreen : public vcl::TForm {
   // Word frames: armed 30 ms after a drag began; the tile stretched over last.
   bool FrameArmed = false;
   vcl::TImage* LastFrameTile = nullptr;
+
+  // ---- clocks, end of game, demo ----
+  // The time of day (with the music poll), the game clock or its countdown,
+  // and the move clock.
+  void SystemTimerTimer(vcl::TObject* Sender);
+  void ElaspedTimerTimer(vcl::TObject* Sender);
+  void MoveTimerTimer(vcl::TObject* Sender);
+  // The move time is out: a carried tile goes home, the tiles of this turn
+  // come back and the other side moves (the computer inside this call). Also
+  // run directly after the computer's move was undone. Put off (false) while
+  // the message window is open.
+  bool MoveTimeOut();
+  // Long work of a turn is under way (a search, a flight, the move check, a
+  // modal window): the time-out and the end of the countdown wait for it.
+  bool GameWorkRunning() const;
+  // "Закончить партию" (also MenuButton4 and RxLabel4), "Демо-режим" (returns
+  // when the demo game has ended) and "Лучшие результаты...".
+  void N6Click(vcl::TObject* Sender);
+  void N29Click(vcl::TObject* Sender);
+  void N8Click(vcl::TObject* Sender);
+  // Esc during a demo stops it; true when it took the key.
+  bool DemoKeyPress(char& Key);
+  // Enters a winner into HallOfFame (the caller tests the 100 points); the
+  // place taken, 1..7, or 0 when none.
+  static int EnterHallOfFame(std::string_view Name, unsigned Score);
+  // The play list's stream and its next-song step, which the play list sets:
+  // the clocks start the next song once the stream has ended.
+  audio::Handle MusicStream = 0;
+  vcl::TNotifyEvent NextSongStep;
+  void BindClockEvents();
 
  private:
   void CreateComponents();
@@ -201,6 +230,14 @@ class TMainScreen : public vcl::TForm {
   void ShowStrengthMenu();
   // A move or exchange command runs; a second one waits for it to end.
   bool commandRunning_ = false;
+
+  // ---- clocks, end of game, demo ----
+  // Ends the game now, or once the work under way has unwound.
+  void EndWhenIdle();
+  void PollMusic();
+  void RestoreDemoPlayer();
+  bool endPending_ = false;  // the countdown ran out during other work
+  bool endingGame_ = false;  // EndGame runs (its windows pump messages)
 };
 
 extern TMainScreen* MainScreen;

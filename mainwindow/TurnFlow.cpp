@@ -1,7 +1,6 @@
 // The turn flow: refilling a rack from the face-down field, passing the turn
 // (with the computer's whole move inside), the flight of one tile to a rack
-// slot, the rise and sink of the command pictures, and the simple forms of
-// the move clock's start and of the end of a game.
+// slot, and the rise and sink of the command pictures.
 #include <string>
 
 #include "game/Errormes.h"
@@ -18,9 +17,6 @@ namespace {
 
 constexpr TColor kViolet = 0x800080;
 constexpr TColor kGreen = 0x008000;
-constexpr TColor kGrey = 0x808080;
-constexpr TColor kMoveClock1 = 0x00FF00;
-constexpr TColor kMoveClock2 = 0xFF00FF;
 
 std::string A(const char* utf8) { return rtl::Ansi(utf8); }
 
@@ -30,11 +26,6 @@ constexpr int kButtonShadow[3][2] = {{2, 3}, {3, 5}, {5, 7}};
 void ButtonShadow(vcl::TImage* b, bool darken) {
   const int side = b->Left() > 400 ? 1 : -1;
   for (const auto& s : kButtonShadow) DrawShadow(b, b->Left() + side * s[0], b->Top() + s[1], 512, darken);
-}
-
-std::string TwoDigits(int n) {
-  if (n < 10) return "0" + std::to_string(n);
-  return std::to_string(n).substr(0, 2);
 }
 
 }  // namespace
@@ -246,73 +237,4 @@ void TMainScreen::NextTurn(std::uint8_t, std::uint8_t Step) {
   }
   RaiseButton(PreviewButton);
   N34->SetEnabled(true);
-}
-
-void TMainScreen::StartMoveClock(std::uint8_t Player) {
-  MoveTimer->SetEnabled(true);
-  MoveTimer->SetTag(Player);
-  // The minutes follow "Move-": one or two digits, 1 to 10.
-  const int minutes = MoveMinutes();
-  ClockMinutes = static_cast<std::uint16_t>(minutes - 1);
-  ClockSeconds = 60;
-  if (Player != 1 && Player != 2) return;
-  vcl::TLabel* own = Player == 1 ? Time1 : Time2;
-  vcl::TLabel* other = Player == 1 ? Time2 : Time1;
-  own->Font().SetColor(Player == 1 ? kMoveClock1 : kMoveClock2);
-  other->Font().SetColor(kGrey);
-  other->SetCaption("00.00");
-  own->SetCaption(TwoDigits(minutes) + ".00");
-  own->Repaint();
-  other->Repaint();
-}
-
-void TMainScreen::EndGame() {
-  // Only while the game screen is up: a second call for one game does nothing.
-  if (!MainMessage->Visible()) return;
-  Refresh();
-  GameStopped = true;
-  while (CursorShowCount < 0) CursorShowCount = vcl::ShowSystemCursor(true);
-  ElaspedTimer->SetEnabled(false);
-  MoveTimer->SetEnabled(false);
-  MoveTimeLimit = false;
-  if (CountdownOn) Time2->SetCaption("00.00");
-  FreeWordFrames();
-
-  for (vcl::TTimer* t : {FlashTimer, SystemTimer, ElaspedTimer, PopupTimer}) t->SetEnabled(false);
-  ShowStatus(A("СОБИРАЕМ ФИШКИ..."), kTeal);
-  MovingTile = nullptr;
-  for (vcl::TImage* t : TileImages) {
-    t->SetTag(-1);
-    t->SetEnabled(false);
-    t->SetHelpKeyword("new");
-    t->SetHint("");
-    t->SetVisible(false);
-    t->SetHelpContext(0);
-  }
-  if (BackBuffer && CleanBackground) BackBuffer->Assign(CleanBackground);
-  Invalidate();
-  for (vcl::TControl* c : std::initializer_list<vcl::TControl*>{
-           PlayerName1, PlayerName1Outline1, PlayerName1Outline2, PlayerName1Shadow, PlayerName2,
-           PlayerName2Outline1, PlayerName2Outline2, PlayerName2Shadow, Slot7_1, Slot7_2, Score1, ScoreDisplay1,
-           Score2, ScoreDisplay2, Player1Image, Player2Image, TimeTerminal1, TimeTerminal2, Time1, Time2,
-           MenuButton4, RxLabel4, i_button, o_button, s_button, l_button, Comment1, Comment2, Comment3,
-           Comment4, ChoiceFieldImage, GoButton1, ChangeButton1, GoButton2, ChangeButton2, HintButton,
-           PreviewButton, Marker1, Marker2, PopupPanel, PopupPanel1})
-    c->Hide();
-  for (int i = 1; i <= 7; ++i) Prevalue[i]->Hide();
-  for (vcl::TLabel* l : {MainMessage, MainMessageLight, MainMessageDark}) {
-    l->SetCaption("");
-    l->Hide();
-  }
-  for (vcl::TMenuItem* m : {N1, N30, N11, N3, N12, N13, N14, N17, N18, N29}) m->SetEnabled(true);
-  N11->SetVisible(true);
-  for (vcl::TMenuItem* m : {N6, N4, N33, N34}) m->SetEnabled(false);
-  HintsLeft = HintAllowance;
-  N33->SetCaption(A("Подсказка"));
-  for (vcl::TControl* c : std::initializer_list<vcl::TControl*>{MenuBgr, MenuButton1, MenuButton2, MenuButton3,
-                                                                 RxLabel1, RxLabel2, RxLabel3})
-    c->Show();
-  DrawShadow(MenuBgr, MenuBgr->Left() - 3, MenuBgr->Top() + 3, 256, true);
-  DrawShadow(MenuBgr, MenuBgr->Left() - 4, MenuBgr->Top() + 4, 512, true);
-  SetScreenCursor(vcl::crDefault);
 }

@@ -7,6 +7,8 @@
 #include "platform/vcl/Forms.h"
 #include "windows/Images.h"
 #include "windows/Splash.h"
+#include "windows/gameover.h"
+#include "windows/hallfm.h"
 #include "windows/newgame.h"
 
 int main() {
@@ -25,9 +27,11 @@ int main() {
   vcl::Application->CreateForm(ErrorWindow);
   // Then, as they are added: TOptions,
   vcl::Application->CreateForm(NewGameWindow);
-  // TSaveGameWindow, TAbout, THallFame,
+  // TSaveGameWindow, TAbout,
+  vcl::Application->CreateForm(HallFame);
   vcl::Application->CreateForm(ImageScreen);
-  // TBonusInfo, TSplashWindow.
+  // TBonusInfo,
+  vcl::Application->CreateForm(SplashWindow);
 
   MainScreen->Show();
   vcl::Application->Run();
