@@ -3,7 +3,9 @@
 #include "game/Errormes.h"
 #include "game/Strwnd.h"
 #include "mainwindow/MainScreen.h"
+#include "platform/audio/Audio.h"
 #include "platform/rtl/Cp1251.h"
+#include "platform/vcl/Controls.h"
 #include "platform/vcl/Forms.h"
 #include "windows/Images.h"
 #include "windows/Splash.h"
@@ -13,6 +15,9 @@
 
 int main() {
   vcl::Application->Initialize();
+  // An error raised when the next song starts at the end of the last one
+  // reaches the error box like any other event handler's.
+  audio::SetNotifyGuard(vcl::detail::Guarded);
   // Before anything else is loaded; the main window's start-up frees it.
   SplashScreen = new TSplashScreen(vcl::Application);
   SplashScreen->Show();
