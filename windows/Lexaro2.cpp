@@ -9,6 +9,8 @@
 #include "platform/vcl/Forms.h"
 #include "windows/Images.h"
 #include "windows/Splash.h"
+#include "windows/_about.h"
+#include "windows/binfo.h"
 #include "windows/gameover.h"
 #include "windows/hallfm.h"
 #include "windows/newgame.h"
@@ -32,10 +34,11 @@ int main() {
   vcl::Application->CreateForm(ErrorWindow);
   // Then, as they are added: TOptions,
   vcl::Application->CreateForm(NewGameWindow);
-  // TSaveGameWindow, TAbout,
+  // TSaveGameWindow,
+  vcl::Application->CreateForm(About);
   vcl::Application->CreateForm(HallFame);
   vcl::Application->CreateForm(ImageScreen);
-  // TBonusInfo,
+  vcl::Application->CreateForm(BonusInfo);
   vcl::Application->CreateForm(SplashWindow);
 
   MainScreen->Show();
