@@ -56,6 +56,8 @@ TAbout::TAbout(vcl::TComponent* owner) : vcl::TForm(owner) {
   Label2->SetBounds(89, 116, 160, 53);
   Label2->SetTransparent(true);
   Label2->Font().SetColor(vcl::clNavy);
+  // Four lines in a box 53 pixels high.
+  Label2->Font().SetHeight(-10);
   Label2->SetCaption(rtl::Ansi("Версия 1.4.1\r\nПрограммирование и графика:\r\n"
                                "Команда Lexaro\r\nteam@lexaro.example"));
 

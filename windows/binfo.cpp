@@ -29,8 +29,8 @@ TBonusInfo::TBonusInfo(vcl::TComponent* owner) : vcl::TForm(owner) {
   CloseBox->SetTransparent(true);
   CloseBox->Font().SetColor(vcl::clWhite);
   CloseBox->Font().SetStyle(vcl::fsBold);
-  CloseBox->Font().SetHeight(-14);
-  CloseBox->SetCaption(rtl::Ansi("×"));
+  CloseBox->Font().SetHeight(-13);
+  CloseBox->SetCaption("x");
   CloseBox->SetCursor(vcl::crHandPoint);
   CloseBox->OnClick = [this](vcl::TObject*) { Close(); };
 
