@@ -273,7 +273,8 @@ void TMainScreen::RestoreDemoPlayer() {
 }
 
 void TMainScreen::N29Click(vcl::TObject* Sender) {
-  if (DemoMode || MainMessage->Visible()) return;
+  // Between games only (the command is disabled while one runs).
+  if (DemoMode || !GameStopped) return;
   DemoMode = true;
   DemoPlayerBackup.Name = Players[1].Name.view();
   DemoPlayerBackup.Portrait = Players[1].Portrait.view();

@@ -1,0 +1,255 @@
+// The end of a game: the hall-of-fame entry, the game-over window and the
+// hall shown once, the settings file, the end command, and the next game
+// after an end that came while a tile was carried.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "endgame_env.h"
+#include "mainwindow/MainScreen.h"
+#include "mainwindow/Settings.h"
+#include "platform/rtl/Bytes.h"
+#include "platform/rtl/Cp1251.h"
+#include "windows/gameover.h"
+#include "windows/hallfm.h"
+
+namespace endgametest {
+namespace {
+
+namespace fs = std::filesystem;
+using playtest::ClickAt;
+using playtest::ClickTile;
+
+std::string U(const std::string& ansi) { return rtl::Cp1251ToUtf8(ansi); }
+
+// ---- the insertion rule on the table alone ----
+
+struct Place {
+  const char* name;
+  const char* low;
+  const char* high;
+};
+
+struct HallCase {
+  const char* title;
+  std::vector<Place> before;
+  const char* who;
+  unsigned score;
+  bool interim;
+  int place;                  // the place taken, 0 none
+  std::vector<Place> after;   // places 1.. as they are afterwards (the rest empty)
+};
+
+void Fill(const std::vector<Place>& places) {
+  for (THallEntry& e : HallOfFame) e = THallEntry{};
+  for (std::size_t i = 0; i < places.size(); ++i) {
+    THallEntry& e = HallOfFame[static_cast<int>(i) + 1];
+    e.Name = rtl::Ansi(places[i].name);
+    e.Low = places[i].low;
+    e.High = places[i].high;
+  }
+}
+
+std::string Describe(int from, int to) {
+  std::string s;
+  for (int p = from; p <= to; ++p)
+    s += U(HallOfFame[p].Name.str()) + ":" + HallOfFame[p].High.str() + "/" + HallOfFame[p].Low.str() + " ";
+  return s;
+}
+
+class HallEntry : public ::testing::TestWithParam<HallCase> {};
+
+TEST_P(HallEntry, TakesThePlaceTheRuleGives) {
+  const HallCase& c = GetParam();
+  Fill(c.after);
+  const std::string expected = Describe(1, 7);
+  Fill(c.before);
+  ShowInterimResults = c.interim;
+  EXPECT_EQ(TMainScreen::EnterHallOfFame(rtl::Ansi(c.who), c.score), c.place);
+  EXPECT_EQ(Describe(1, 7), expected);
+}
+
+const std::vector<Place> kFull = {{"А", "700", ""}, {"ВАСЯ", "300", ""}, {"Б", "200", ""}, {"В", "190", ""},
+                                  {"Г", "180", ""}, {"Д", "170", ""},   {"Е", "160", ""}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HallEntry,
+    ::testing::Values(
+        HallCase{"EmptyHallFirstPlace", {}, "ВАСЯ", 100, true, 1, {{"ВАСЯ", "100", ""}}},
+        HallCase{"BelowEveryPlaceOfAFullHall", kFull, "Ж", 150, true, 0, kFull},
+        HallCase{"LastPlacePushesTheSeventhOut", kFull, "Ж", 165, true, 7,
+                 {{"А", "700", ""}, {"ВАСЯ", "300", ""}, {"Б", "200", ""}, {"В", "190", ""}, {"Г", "180", ""},
+                  {"Д", "170", ""}, {"Ж", "165", ""}}},
+        HallCase{"InterimResultsKeepBothEntries", {{"ВАСЯ", "300", ""}}, "ВАСЯ", 200, true, 2,
+                 {{"ВАСЯ", "300", ""}, {"ВАСЯ", "200", ""}}},
+        HallCase{"BestOnlyRefusesALowerScore", {{"ВАСЯ", "300", ""}}, "ВАСЯ", 200, false, 0, {{"ВАСЯ", "300", ""}}},
+        HallCase{"BestOnlyRefusesAnEqualScore", {{"ВАСЯ", "300", ""}}, "ВАСЯ", 300, false, 0, {{"ВАСЯ", "300", ""}}},
+        HallCase{"BeatingHisOwnEntryBringsThePushedOutBack", kFull, "ВАСЯ", 500, false, 2,
+                 {{"А", "700", ""}, {"ВАСЯ", "500", ""}, {"Б", "200", ""}, {"В", "190", ""}, {"Г", "180", ""},
+                  {"Д", "170", ""}, {"Е", "160", ""}}},
+        HallCase{"OverAThousandKeepsTheLastThreeDigits", {}, "ВАСЯ", 1234, true, 1, {{"ВАСЯ", "234", "1"}}},
+        HallCase{"OneThousandAndFiveStaysAboveNineHundredNinetyNine", {{"А", "999", ""}}, "Б", 1005, true, 1,
+                 {{"Б", "005", "1"}, {"А", "999", ""}}},
+        HallCase{"StoredThousandsCountInTheComparison", {{"А", "005", "1"}}, "Б", 999, true, 2,
+                 {{"А", "005", "1"}, {"Б", "999", ""}}},
+        HallCase{"ThreeDigitsHaveNoHighPart", {}, "ВАСЯ", 345, true, 1, {{"ВАСЯ", "345", ""}}},
+        HallCase{"AnUnreadableScoreCountsAsAnEmptyPlace", {{"А", "9x", ""}}, "Б", 100, true, 1,
+                 {{"Б", "100", ""}, {"А", "9x", ""}}}),
+    [](const auto& c) { return std::string(c.param.title); });
+
+// ---- the end of a game through the main window ----
+
+class EndTest : public EndGameTest {
+ protected:
+  // A game against the computer with these scores, the human to move.
+  void GameWithScores(int human, int computer) {
+    StartWithLimit("");
+    ASSERT_FALSE(GameStopped);
+    Players[1].Score = static_cast<std::uint16_t>(human);
+    Players[2].Score = static_cast<std::uint16_t>(computer);
+  }
+  static std::vector<unsigned char> SettingsOnDisk() { return mwtest::ReadBytes("lexaro.ini"); }
+};
+
+TEST_F(EndTest, ASecondEndShowsNoSecondWindowAndEntersNobodyTwice) {
+  GameWithScores(150, 40);
+  MainScreen->InfoTimer->SetEnabled(true);
+  // Another end asked for while the game-over window is open.
+  WhileOpen = [](vcl::TForm&) { MainScreen->EndGame(); };
+  MainScreen->EndGame();
+  MainScreen->EndGame();
+
+  ASSERT_EQ(CountShowings("gameover"), 1);
+  EXPECT_EQ(Showings[0].text, "ИГРОК\r\n150");
+  EXPECT_EQ(Showings[0].tag, 1);
+  ASSERT_EQ(CountShowings("hall"), 1);
+  EXPECT_EQ(Showings[1].tag, 1) << "the new place is marked";
+  EXPECT_EQ(Describe(1, 2), "ИГРОК:/150 :/0 ");
+  EXPECT_TRUE(StartMenuShows());
+  EXPECT_FALSE(MainScreen->InfoTimer->Enabled()) << "the information view cannot come back over the menu";
+  EXPECT_TRUE(MainScreen->N3->Enabled());
+  EXPECT_FALSE(MainScreen->N6->Enabled());
+  for (const vcl::TImage* t : TileImages) EXPECT_FALSE(t->Visible());
+}
+
+TEST_F(EndTest, TheComputerWinsUnderItsOwnName) {
+  GameWithScores(60, 120);
+  MainScreen->EndGame();
+  ASSERT_EQ(CountShowings("gameover"), 1);
+  EXPECT_EQ(Showings[0].tag, 5);
+  EXPECT_EQ(Showings[0].text, "КОМПЬЮТЕР\r\n120");
+  EXPECT_TRUE(SplashWindow->Label1->Visible());
+  EXPECT_FALSE(SplashWindow->NoWinner->Visible());
+  EXPECT_EQ(U(HallOfFame[1].Name.str()), "КОМПЬЮТЕР");
+  EXPECT_EQ(CountShowings("hall"), 1);
+}
+
+struct FileCase {
+  const char* title;
+  int score;
+  bool readAtStartup;  // the buffer holds a record read at start-up
+  bool written;
+};
+
+class SettingsAfterEnd : public EndTest, public ::testing::WithParamInterface<FileCase> {};
+
+TEST_P(SettingsAfterEnd, HoldsTheNewHallAndTheRecordAsStartUpLeftIt) {
+  const FileCase& c = GetParam();
+  GameWithScores(c.score, 10);
+  fs::remove("lexaro.ini");
+  if (c.readAtStartup) SettingsRecord[settings_offset::Intellect] = 3;
+  Intellect = 1;
+  MainScreen->EndGame();
+
+  EXPECT_EQ(CountShowings("gameover"), 1);
+  EXPECT_EQ(CountShowings("hall"), c.written ? 1 : 0);
+  ASSERT_EQ(fs::exists("lexaro.ini"), c.written);
+  if (!c.written) return;
+  const std::vector<unsigned char> bytes = SettingsOnDisk();
+  ASSERT_EQ(bytes.size(), kSettingsRecSize);
+  THallEntry first, second;
+  first.Read(bytes.data() + settings_offset::HallOfFame);
+  second.Read(bytes.data() + settings_offset::HallOfFame + THallEntry::Size);
+  EXPECT_EQ(U(first.Name.str()), "ИГРОК");
+  EXPECT_EQ(first.Low.str(), std::to_string(c.score));
+  EXPECT_EQ(first.High.str(), "");
+  EXPECT_EQ(second.Low.str(), "0");
+  // Options changed during the run reach the file only at exit; a run that
+  // found no file writes the options it has rather than a record of zeros.
+  EXPECT_EQ(bytes[settings_offset::Intellect], c.readAtStartup ? 3 : 1);
+  TPlayer player1;
+  player1.Read(bytes.data() + settings_offset::Player1);
+  EXPECT_EQ(U(player1.Name.str()), c.readAtStartup ? "" : "ИГРОК");
+}
+
+INSTANTIATE_TEST_SUITE_P(Scores, SettingsAfterEnd,
+                         ::testing::Values(FileCase{"NinetyNineEntersNothingWritesNothing", 99, false, false},
+                                           FileCase{"HundredAfterARunWithoutAFile", 100, false, true},
+                                           FileCase{"HundredAfterARunThatReadAFile", 100, true, true}),
+                         [](const auto& c) { return std::string(c.param.title); });
+
+TEST_F(EndTest, AnUnwritableSettingsFileIsReportedAndTheStartMenuStillComesBack) {
+  GameWithScores(200, 10);
+  fs::remove("lexaro.ini");
+  fs::create_directory("lexaro.ini");
+  MainScreen->EndGame();
+  EXPECT_EQ(mwtest::ErrorBoxes.size(), 1u);
+  EXPECT_TRUE(StartMenuShows());
+  EXPECT_EQ(CountShowings("hall"), 1);
+
+  // The end command has nothing left to end.
+  MainScreen->N6Click(nullptr);
+  EXPECT_EQ(CountShowings("gameover"), 1);
+  EXPECT_EQ(Describe(1, 2), "ИГРОК:/200 :/0 ");
+  fs::remove("lexaro.ini");
+}
+
+struct EndCommandCase {
+  const char* title;
+  int leaderScore;
+  bool yes;
+  bool asked;
+  bool ended;
+};
+
+class EndCommand : public EndTest, public ::testing::WithParamInterface<EndCommandCase> {};
+
+TEST_P(EndCommand, AsksUnlessSomeoneHasThreeHundred) {
+  const EndCommandCase& c = GetParam();
+  GameWithScores(10, c.leaderScore);
+  YesAnswers = c.yes;
+  ClickAt(MainScreen->RxLabel4->Left() + 10, MainScreen->RxLabel4->Top() + 5);
+  EXPECT_EQ(CountShowings("message"), c.asked ? 1 : 0);
+  EXPECT_EQ(StartMenuShows(), c.ended);
+  EXPECT_EQ(GameStopped, c.ended);
+  EXPECT_EQ(CountShowings("gameover"), c.ended ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scores, EndCommand,
+                         ::testing::Values(EndCommandCase{"ThreeHundredEndsAtOnce", 300, false, false, true},
+                                           EndCommandCase{"BelowAskedYes", 299, true, true, true},
+                                           EndCommandCase{"BelowAskedNoPlaysOn", 299, false, true, false}),
+                         [](const auto& c) { return std::string(c.param.title); });
+
+TEST_F(EndTest, AGameEndedWithATileInTheHandLeavesTheNextGamePlayable) {
+  StartWithLimit("");
+  ClickTile(playtest::RackTiles(1)[0]);
+  ASSERT_NE(MovingTile, nullptr);
+  YesAnswers = true;
+  MainScreen->N6->Click();  // "Закончить партию", F8
+  ASSERT_TRUE(StartMenuShows());
+  EXPECT_EQ(MovingTile, nullptr);
+  EXPECT_GE(CursorShowCount, 0);
+
+  StartWithLimit("");
+  ASSERT_EQ(CurrentPlayer, 1);
+  const playtest::RackWord w = playtest::FindRackWord(1, true);
+  ASSERT_FALSE(w.word.empty());
+  for (std::size_t i = 0; i < w.tiles.size(); ++i) playtest::LayTile(w.tiles[i], 8 + static_cast<int>(i), 8);
+  ClickAt(MainScreen->GoButton1->Left() + 20, MainScreen->GoButton1->Top() + 20);
+  EXPECT_EQ(LaidWords[1][1].Word.str(), w.word);
+  EXPECT_GT(Players[1].Score, 0);
+}
+
+}  // namespace
+}  // namespace endgametest
