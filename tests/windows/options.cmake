@@ -1,0 +1,13 @@
+# The settings window with its pages. The window's own sources and the small
+# shared state of the main window are built in, so these tests do not wait on
+# other windows of the library.
+lexaro_test(options_tests
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/options_env.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/options_window_test.cpp
+    ${CMAKE_SOURCE_DIR}/windows/Optns.cpp
+    ${CMAKE_SOURCE_DIR}/windows/OptnsLimits.cpp
+    ${CMAKE_SOURCE_DIR}/windows/OptnsWords.cpp
+    ${CMAKE_SOURCE_DIR}/windows/OptnsSongs.cpp
+    ${CMAKE_SOURCE_DIR}/mainwindow/MainState.cpp
+  LIBS lexaro_game lexaro_vcl lexaro_audio lexaro_rtl)
