@@ -252,4 +252,5 @@ void TMainScreen::BindPlayEvents() {
   RxLabel2->OnClick = twoPlayers;
   FlashTimer->OnTimer = [this](vcl::TObject* s) { FlashTimerTimer(s); };
   PopupTimer->OnTimer = [this](vcl::TObject* s) { PopupTimerTimer(s); };
+  BindHintEvents();
 }

@@ -203,6 +203,27 @@ class TMainScreen : public vcl::TForm {
   vcl::TNotifyEvent NextSongStep;
   void BindClockEvents();
 
+  // ---- hints, quick look, word menu, undo of the computer's move ----
+  // The hint command (also HintButton) and the quick look (also
+  // PreviewButton, which during a hint only shows the next word).
+  void N33Click(vcl::TObject* Sender);
+  void HintButtonClick(vcl::TObject* Sender);
+  void N34Click(vcl::TObject* Sender);
+  void PreviewButtonClick(vcl::TObject* Sender);
+  // Keys while a hint search runs: Esc breaks it off, any other key shows
+  // the next word. True when it took the key.
+  bool HintKeyPress(char& Key);
+  // The right button on a tile: takes back a tile of this turn, marks rack
+  // tiles for exchange, or makes the word menu of a committed tile.
+  void RightMBClick(vcl::TObject* Sender, vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y);
+  // A word menu item: looks the word up, or excludes it (and may undo the
+  // computer's last move, which then moves again).
+  void contextitemClick(vcl::TObject* Sender);
+  void UndoComputerMove();
+  void BindHintEvents();
+  // The tile whose word menu was made last: the menu's pop-up tile.
+  vcl::TImage* WordMenuTile = nullptr;
+
  private:
   void CreateComponents();
   void CreateMenu();

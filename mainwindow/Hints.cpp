@@ -1,0 +1,218 @@
+// The hint command (the computer searches the board for the human's rack and
+// shows every placement it finds, one by one), the keys while it runs, and the
+// quick look (the move check scores the laid tiles without committing them).
+#include <exception>
+#include <string>
+
+#include "game/Errormes.h"
+#include "game/Procs.h"
+#include "game/ProcsUi.h"
+#include "game/Routines.h"
+#include "game/Strwnd.h"
+#include "mainwindow/MainScreen.h"
+#include "mainwindow/MainState.h"
+#include "mainwindow/Screen.h"
+#include "opponent/VirtOpp.h"
+#include "platform/rtl/Cp1251.h"
+
+namespace {
+
+constexpr TColor kRed = 0x0000FF;
+constexpr TColor kLime = 0x00FF00;
+constexpr std::uint8_t kUnlimitedHints = 11;
+constexpr char kEsc = 27;
+
+// The glow of a pressed button: four diagonal layers, then four straight ones
+// at half the strength; a negative divisor lightens.
+constexpr int kGlowDiagonal[4][2] = {{5, -5}, {-5, 5}, {-5, -5}, {5, 5}};
+constexpr int kGlowStraight[4][2] = {{0, -5}, {0, 5}, {-5, 0}, {5, 0}};
+
+void Glow(vcl::TImage* b, bool draw) {
+  for (const auto& o : kGlowDiagonal) DrawShadow(b, b->Left() + o[0], b->Top() + o[1], -512, draw);
+  for (const auto& o : kGlowStraight) DrawShadow(b, b->Left() + o[0], b->Top() + o[1], -1024, draw);
+}
+
+// The button's own drop shadow, on the side of the window it stands in.
+constexpr int kDropShadow[3][2] = {{2, 3}, {3, 5}, {5, 7}};
+
+void DropShadow(vcl::TImage* b, bool draw) {
+  const int side = b->Left() > 400 ? 1 : -1;
+  for (const auto& s : kDropShadow) DrawShadow(b, b->Left() + side * s[0], b->Top() + s[1], 512, draw);
+}
+
+void SetButtonPicture(vcl::TImage* b, std::size_t index) {
+  if (index < ButtonBitmaps.size() && ButtonBitmaps[index]) b->Picture().Assign(ButtonBitmaps[index]);
+  b->Repaint();
+}
+
+void PlaceAtCorner(vcl::TForm* w, const vcl::TForm* main) {
+  if (w) w->SetBounds(main->Left(), main->Top(), w->Width(), w->Height());
+}
+
+// Appends every placement the search left in its work file to Hints.
+void ReadHintCandidates() {
+  CandidatesFile.Reset(true);
+  const std::int64_t n = CandidatesFile.FileSize();
+  std::uint8_t buf[TCandidate::Size];
+  for (std::int64_t i = 0; i < n; ++i) {
+    CandidatesFile.Seek(i);
+    CandidatesFile.Read(buf);
+    TCandidate c;
+    c.Read(buf);
+    Hints.push_back(c);
+  }
+  CandidatesFile.Close();
+}
+
+}  // namespace
+
+void TMainScreen::HintButtonClick(vcl::TObject* Sender) { N33Click(Sender); }
+
+void TMainScreen::N33Click(vcl::TObject*) {
+  if (MovingTile) return;
+  if (GamePhase == 14) {
+    SkipRequested = true;
+    HintKeyPressed = true;
+    return;
+  }
+  // Only the human's turn against the computer has hints to offer.
+  if (GamePhase != 12 || GameStopped || GameMode != 0 || CurrentPlayer != 1) return;
+
+  HintButtonImage = HintButton;
+  BusyCursor = vcl::crHourGlass;
+  SetButtonPicture(HintButton, 1);
+  DropShadow(HintButton, false);
+  Glow(HintButton, true);
+
+  if (!HintUsed) {
+    const std::string n = rtl::Ansi("Кнопочка \"Подсказка\"");
+    if (HintsLeft > 0 && HintAllowance < kUnlimitedHints) {
+      --HintsLeft;
+      const std::string left = std::to_string(HintsLeft);
+      N33->SetCaption(rtl::Ansi("Подсказка     (") + left + ")");
+      HintButton->SetHint(n + "\r" + rtl::Ansi("Осталось подсказок - ") + left + " ");
+    } else {
+      N33->SetCaption(rtl::Ansi("Подсказка"));
+      HintButton->SetHint(n);
+    }
+  }
+
+  PlaceAtCorner(ErrorWindow, this);
+  RecallLaidTiles();
+  UnmarkRack();
+  GamePhase = 14;
+  SkipRequested = false;
+  ShowStatus(rtl::Ansi("\"ESC\" – ПРЕРВАТЬ ПОДСКАЗКУ !"), kTeal);
+  const std::uint8_t strength = Intellect;
+  Intellect = 3;
+  for (vcl::TMenuItem* m : {N1, N30, N11}) m->SetEnabled(false);
+  s_button->SetEnabled(false);
+  l_button->SetEnabled(false);
+  HintUsed = true;
+
+  ComputerMove(1, 2, GameStopped);
+
+  s_button->SetEnabled(true);
+  l_button->SetEnabled(true);
+  // A work file that cannot be read is reported, and the hint still ends:
+  // the game must not stay in the search phase.
+  try {
+    ReadHintCandidates();
+  } catch (const std::exception& e) {
+    if (CandidatesFile.IsOpen()) CandidatesFile.Close();
+    if (vcl::Application) vcl::Application->ShowException(e);
+  }
+  if (MoveTimeLimit) {
+    Clock1Label->Font().SetColor(ClockMinutes == 0 && ClockSeconds < 20 ? kRed : kLime);
+    Clock1Label->Repaint();
+    MoveTimer->SetEnabled(true);
+  }
+  if (SkipRequested) RecallLaidTiles();
+  Marker1->Hide();
+  Marker2->Hide();
+  Intellect = strength;
+  SkipRequested = false;
+  if (GameStopped) {
+    EndGame();
+    return;
+  }
+  GamePhase = 12;
+  for (vcl::TMenuItem* m : {N1, N30, N11}) m->SetEnabled(true);
+  ShowStatus(MovePrompt(), kTeal);
+  SetButtonPicture(HintButton, 0);
+  HintButton->Show();
+  Glow(HintButton, false);
+  DropShadow(HintButton, true);
+  SetScreenCursor(vcl::crArrow);
+  BusyCursor = vcl::crArrow;
+}
+
+bool TMainScreen::HintKeyPress(char& Key) {
+  if (GamePhase != 14) return false;
+  if (Key == kEsc) SkipRequested = true;
+  HintKeyPressed = true;
+  Key = 0;
+  return true;
+}
+
+void TMainScreen::PreviewButtonClick(vcl::TObject* Sender) {
+  if (GamePhase == 14) {
+    HintKeyPressed = true;
+    return;
+  }
+  N34Click(Sender);
+}
+
+void TMainScreen::N34Click(vcl::TObject*) {
+  if (MovingTile) return;
+  if (GamePhase == 14) {
+    HintKeyPressed = true;
+    return;
+  }
+  if (GamePhase != 12 || GameStopped || QuickLook) return;
+
+  SetScreenCursor(vcl::crHourGlass);
+  PreviewButton->SetEnabled(false);
+  ShowStatus(rtl::Ansi("ИДЕТ ПРЕДВАРИТЕЛЬНЫЙ АНАЛИЗ ХОДА..."), kTeal);
+  DropShadow(PreviewButton, false);
+  Glow(PreviewButton, true);
+  const bool second = CurrentPlayer == 2;
+  SetButtonPicture(PreviewButton, second ? 5 : 3);
+  PlaceAtCorner(StarWindow, this);
+  PlaceAtCorner(ErrorWindow, this);
+
+  const bool hintUsed = HintUsed;
+  QuickLook = true;
+  if (MoveTimeLimit) MoveTimerRef->SetEnabled(false);
+  // A quick look changes no score, so the player passed makes no difference.
+  CheckPlayerMove(1, GameStopped);
+  for (vcl::TShape* f : SelectShapes) f->SetHint("");
+  if (MoveTimeLimit) MoveTimerRef->SetEnabled(true);
+  QuickLook = false;
+  HintUsed = hintUsed;
+
+  Glow(PreviewButton, false);
+  DropShadow(PreviewButton, true);
+  SetButtonPicture(PreviewButton, second ? 4 : 2);
+  ShowStatus(MovePrompt(), kTeal);
+  SetScreenCursor(vcl::crArrow);
+  PreviewButton->SetEnabled(true);
+  if (GameStopped) EndGame();
+}
+
+void TMainScreen::BindHintEvents() {
+  N33->OnClick = [this](vcl::TObject* s) { N33Click(s); };
+  HintButton->OnClick = [this](vcl::TObject* s) { HintButtonClick(s); };
+  N34->OnClick = [this](vcl::TObject* s) { N34Click(s); };
+  PreviewButton->OnClick = [this](vcl::TObject* s) { PreviewButtonClick(s); };
+  for (vcl::TImage* t : TileImages)
+    t->OnMouseUp = [this](vcl::TObject* s, vcl::TMouseButton b, vcl::TShiftState sh, int x, int y) {
+      RightMBClick(s, b, sh, x, y);
+    };
+  // The keys of a running hint search come before every other key handler.
+  vcl::TKeyPressEvent other = OnKeyPress;
+  OnKeyPress = [this, other](vcl::TObject* s, char& key) {
+    if (HintKeyPress(key)) return;
+    if (other) other(s, key);
+  };
+}

@@ -1,0 +1,8 @@
+# The hint and quick-look commands, the word menu of a tile and the undo of
+# the computer's move, driven through the main window.
+lexaro_test(mainwindow_hints_tests
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/MainTestEnv.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/play_env.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/hints_test.cpp
+  LIBS lexaro_mainwindow lexaro_windows lexaro_game lexaro_vcl lexaro_audio lexaro_rtl)
