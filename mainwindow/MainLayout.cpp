@@ -386,6 +386,7 @@ void TMainScreen::CreateMenu() {
   for (vcl::TControl* c : std::initializer_list<vcl::TControl*>{MenuButton3, RxLabel3})
     c->OnClick = [this](vcl::TObject* s) { N10Click(s); };
   BindClockEvents();
+  BindMenuEvents();
 }
 
 void TMainScreen::N10Click(vcl::TObject*) { Close(); }

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "mainwindow/PlayList.h"
 #include "platform/audio/Audio.h"
 #include "platform/vcl/Vcl.h"
 
@@ -203,6 +204,47 @@ class TMainScreen : public vcl::TForm {
   vcl::TNotifyEvent NextSongStep;
   void BindClockEvents();
 
+  // ---- menus, keys, information view, help, music ----
+  // The window's keys: a hint moves on, Esc, the music keys.
+  void FormKeyPress(vcl::TObject* Sender, char& Key);
+  // A click on a score, clock, status or name label moves a hint on.
+  void HintContinueClick(vcl::TObject* Sender);
+  // The information lines under the board in place of the clocks, and back.
+  void i_buttonClick(vcl::TObject* Sender);
+  void InfoTimerTimer(vcl::TObject* Sender);
+  void Comment1DblClick(vcl::TObject* Sender);
+  // Writes the four information lines, seen or not.
+  void UpdateInfoComments();
+  // Settings, strength, About, the values window, help and the web pages.
+  void N9Click(vcl::TObject* Sender);
+  void N12Click(vcl::TObject* Sender);
+  void N13Click(vcl::TObject* Sender);
+  void N14Click(vcl::TObject* Sender);
+  void N21Click(vcl::TObject* Sender);
+  void N23Click(vcl::TObject* Sender);
+  void N24Click(vcl::TObject* Sender);
+  void N25Click(vcl::TObject* Sender);
+  void N26Click(vcl::TObject* Sender);
+  void N28Click(vcl::TObject* Sender);
+  void Vintrel_logoClick(vcl::TObject* Sender);
+  void HintButtonMouseMove(vcl::TObject* Sender, vcl::TShiftState Shift, int X, int Y);
+  void BindMenuEvents();
+  // The play-list step: picks the next song (shuffled, or by
+  // MediaPlayer1->Tag) and plays it, unless a song still plays.
+  void MediaPlayer1Notify(vcl::TObject* Sender);
+  // The music keys: next (Direction 1) or previous (2) song, and music off.
+  void SkipSong(int Direction);
+  void MusicOff();
+  // Fills an empty play list from "MEDIA\songs.lst".
+  void LoadPlayList();
+  // Starts a song when a game starts or the settings close: in shuffle order
+  // a new one is drawn, otherwise the current song plays again.
+  void StartSong();
+  // The settings window's song lists once it is there; until then the main
+  // window's own.
+  TPlayList& PlayList();
+  void SetPlayList(TPlayList* Lists);
+
   // ---- hints, quick look, word menu, undo of the computer's move ----
   // The hint command (also HintButton) and the quick look (also
   // PreviewButton, which during a hint only shows the next word).
@@ -259,6 +301,12 @@ class TMainScreen : public vcl::TForm {
   void RestoreDemoPlayer();
   bool endPending_ = false;  // the countdown ran out during other work
   bool endingGame_ = false;  // EndGame runs (its windows pump messages)
+
+  // ---- menus, keys, information view, help, music ----
+  void ShowClockView();
+  void PlayCurrentSong();
+  std::unique_ptr<TPlayList> ownPlayList_;
+  TPlayList* playList_ = nullptr;
 };
 
 extern TMainScreen* MainScreen;

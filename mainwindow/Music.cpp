@@ -1,0 +1,138 @@
+// The background music: the play list, the choice of the next song and its
+// start, MIDI songs through the media player and every other song as a
+// stream, and the three music keys.
+//
+// A step never cuts off a song that still plays: a late end notification (the
+// one a stop produces, say) finds the new song playing and does nothing.
+#include <string>
+#include <vector>
+
+#include "game/Procs.h"
+#include "mainwindow/MainScreen.h"
+#include "platform/rtl/Bytes.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/Path.h"
+#include "platform/rtl/Random.h"
+
+namespace {
+
+constexpr std::size_t kSongRecordSize = 502;
+constexpr std::size_t kSongFieldCapacity = 250;
+constexpr char kSongFile[] = "MEDIA\\songs.lst";
+
+// Every song once before any plays again: all marks go when all are set.
+int DrawUnplayedSong(TPlayList& list) {
+  const int n = list.Count();
+  bool all = true;
+  for (int i = 0; i < n && all; ++i) all = list.Played(i);
+  if (all)
+    for (int i = 0; i < n; ++i) list.SetPlayed(i, false);
+  int song = 0;
+  do song = rtl::Random(n);
+  while (list.Played(song));
+  list.SetPlayed(song, true);
+  return song;
+}
+
+}  // namespace
+
+TPlayList& TMainScreen::PlayList() {
+  if (playList_) return *playList_;
+  if (!ownPlayList_) ownPlayList_ = std::make_unique<TSongLists>();
+  return *ownPlayList_;
+}
+
+void TMainScreen::SetPlayList(TPlayList* Lists) { playList_ = Lists; }
+
+void TMainScreen::LoadPlayList() {
+  TPlayList& list = PlayList();
+  if (list.Count() > 0 || !rtl::FileExists(kSongFile)) return;
+  const std::vector<std::uint8_t> bytes = rtl::ReadWholeFile(kSongFile);
+  // A cut-off last record is not a song.
+  for (std::size_t at = 0; at + kSongRecordSize <= bytes.size(); at += kSongRecordSize)
+    list.Add(rtl::GetShortString(bytes.data(), at, kSongFieldCapacity),
+             rtl::GetShortString(bytes.data(), at + 1 + kSongFieldCapacity, kSongFieldCapacity));
+}
+
+void TMainScreen::PlayCurrentSong() {
+  TPlayList& list = PlayList();
+  const std::string song = list.Song(CurrentSong);
+  const std::string file = list.Folder(CurrentSong) + song;
+  if (song.find(".mid") != std::string::npos) {
+    MediaPlayer1->FileName = file;
+    MediaPlayer1->Notify = true;
+    if (!rtl::FileExists(file)) {
+      // The player's open error goes to the error box and ends the caller.
+      MediaPlayer1->Open();
+      return;
+    }
+    MediaPlayer1->Open();
+    MediaPlayer1->Tag = 1;
+    MediaPlayer1->Play();
+    rtl::SetCurrentDir(AppDir);
+    return;
+  }
+  if (MusicStream != 0) audio::StreamFree(MusicStream);
+  MusicStream = audio::StreamCreateFile(file);
+  audio::ChannelSetAttributes(MusicStream, 0, MusicVolume, -101);
+  audio::StreamPlay(MusicStream, false, 0);
+}
+
+void TMainScreen::MediaPlayer1Notify(vcl::TObject*) {
+  TPlayList& list = PlayList();
+  const int n = list.Count();
+  if (n == 0 || GameStopped || !MusicOn) return;
+  if (MediaPlayer1->Mode() == audio::mpPlaying || audio::ChannelIsActive(MusicStream) == 1) return;
+  if (ShuffleMusic) {
+    CurrentSong = DrawUnplayedSong(list);
+  } else {
+    // The list may have shrunk in the settings window since the last song.
+    if (CurrentSong < 0 || CurrentSong >= n) CurrentSong = 0;
+    if (MediaPlayer1->Tag == 2)
+      CurrentSong = CurrentSong == 0 ? n - 1 : CurrentSong - 1;
+    else if (MediaPlayer1->Tag == 1)
+      CurrentSong = CurrentSong + 1 >= n ? 0 : CurrentSong + 1;
+  }
+  UpdateInfoComments();
+  PlayCurrentSong();
+}
+
+void TMainScreen::StartSong() {
+  TPlayList& list = PlayList();
+  if (list.Count() == 0 || !MusicOn) return;
+  if (ShuffleMusic) {
+    rtl::Randomize();
+    CurrentSong = DrawUnplayedSong(list);
+  }
+  if (CurrentSong < 0 || CurrentSong >= list.Count()) CurrentSong = 0;
+  UpdateInfoComments();
+  PlayCurrentSong();
+}
+
+namespace {
+
+// Stopping the MIDI song never shows an error.
+void StopQuietly(audio::TMediaPlayer& player) {
+  try {
+    player.Stop();
+  } catch (const std::exception&) {
+  }
+}
+
+}  // namespace
+
+void TMainScreen::SkipSong(int Direction) {
+  StopQuietly(*MediaPlayer1);
+  MediaPlayer1->Tag = Direction;
+  if (MusicStream != 0) audio::StreamFree(MusicStream);
+  MusicStream = 0;
+  MediaPlayer1Notify(this);
+}
+
+void TMainScreen::MusicOff() {
+  MusicOn = false;
+  Comment4->SetCaption("");
+  if (MusicStream != 0) audio::StreamFree(MusicStream);
+  MusicStream = 0;
+  StopQuietly(*MediaPlayer1);
+}

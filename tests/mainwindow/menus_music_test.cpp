@@ -1,0 +1,309 @@
+// The background music: the play list's next, previous and shuffled steps,
+// MIDI songs and streams, the music keys, the end of a stream noticed by the
+// clocks, the play list file and the music after the settings window.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "MainTestEnv.h"
+#include "game/Procs.h"
+#include "mainwindow/MainScreen.h"
+#include "platform/rtl/Bytes.h"
+#include "platform/rtl/Clock.h"
+#include "platform/rtl/Cp1251.h"
+#include "platform/rtl/Random.h"
+#include "platform/vcl/TestSupport.h"
+#include "play_env.h"
+
+namespace {
+
+std::string U(const std::string& cp1251) { return rtl::Cp1251ToUtf8(cp1251); }
+
+void Key(const char* utf8) { vcl::test::KeyPress(*MainScreen, rtl::Ansi(utf8)[0]); }
+
+class MusicTest : public playtest::PlayTest {
+ protected:
+  // A two-player game runs (no computer moves in between) with music on, in
+  // order, from these songs of MEDIA.
+  void StartWith(const std::vector<std::string>& songs) {
+    StartTwoPlayers(3);
+    ASSERT_FALSE(GameStopped);
+    MusicOn = true;
+    ShuffleMusic = false;
+    MusicVolume = 40;
+    TPlayList& list = MainScreen->PlayList();
+    list.Clear();
+    for (const std::string& s : songs) list.Add(s, "MEDIA\\");
+  }
+  static TPlayList& List() { return MainScreen->PlayList(); }
+  static bool StreamPlays() { return MainScreen->MusicStream != 0 && audio::ChannelIsActive(MainScreen->MusicStream); }
+};
+
+const std::vector<std::string> kStreams{"error.mp3", "save.mp3", "score1.mp3"};
+
+TEST_F(MusicTest, NextAndPreviousKeysStepThroughTheListAndWrapAround) {
+  StartWith(kStreams);
+  CurrentSong = 2;
+  const struct {
+    const char* key;
+    int song;
+  } steps[] = {{"n", 0}, {"З", 2}, {"P", 1}, {"т", 2}, {"N", 0}, {"p", 2}, {"з", 1}, {"Т", 2}};
+  for (const auto& s : steps) {
+    Key(s.key);
+    EXPECT_EQ(CurrentSong, s.song) << s.key;
+    EXPECT_TRUE(StreamPlays()) << s.key;
+    EXPECT_EQ(U(MainScreen->Comment4->Caption()), "Проигрывается: " + kStreams[static_cast<std::size_t>(s.song)]);
+  }
+  EXPECT_EQ(MainScreen->MediaPlayer1->Mode(), audio::mpNotReady);
+  EXPECT_TRUE(mwtest::ErrorBoxes.empty());
+}
+
+TEST_F(MusicTest, ShufflePlaysEverySongOnceBeforeAnyRepeats) {
+  StartWith(kStreams);
+  ShuffleMusic = true;
+  for (unsigned seed : {1u, 7u, 42u}) {
+    rtl::SetRandSeed(seed);
+    for (int i = 0; i < 3; ++i) List().SetPlayed(i, false);
+    std::set<int> played;
+    for (int i = 0; i < 3; ++i) {
+      Key("n");
+      played.insert(CurrentSong);
+    }
+    EXPECT_EQ(played.size(), 3u) << "seed " << seed;
+    // A round is over: the marks start again with the next song alone.
+    Key("n");
+    int marked = 0;
+    for (int i = 0; i < 3; ++i) marked += List().Played(i) ? 1 : 0;
+    EXPECT_EQ(marked, 1);
+    EXPECT_TRUE(List().Played(CurrentSong));
+  }
+}
+
+TEST_F(MusicTest, EmptyListOrMusicOffOrNoGameKeepsSilent) {
+  StartWith({});
+  CurrentSong = 0;
+  Key("n");
+  Key("p");
+  MainScreen->MediaPlayer1Notify(MainScreen);
+  EXPECT_EQ(MainScreen->MusicStream, 0u);
+  MainScreen->UpdateInfoComments();
+  EXPECT_EQ(MainScreen->Comment4->Caption(), "");
+
+  List().Add("save.mp3", "MEDIA\\");
+  MusicOn = false;
+  Key("n");
+  EXPECT_EQ(MainScreen->MusicStream, 0u);
+  MusicOn = true;
+  GameStopped = true;
+  Key("n");
+  GameStopped = false;
+  EXPECT_EQ(MainScreen->MusicStream, 0u);
+  Key("n");
+  EXPECT_TRUE(StreamPlays());
+}
+
+TEST_F(MusicTest, OffKeyStopsTheMusicAndLeavesTheOptionOff) {
+  StartWith(kStreams);
+  Key("n");
+  ASSERT_TRUE(StreamPlays());
+  Key("Ы");
+  EXPECT_FALSE(MusicOn);
+  EXPECT_EQ(MainScreen->MusicStream, 0u);
+  EXPECT_EQ(MainScreen->Comment4->Caption(), "");
+  const int song = CurrentSong;
+  Key("n");
+  EXPECT_EQ(CurrentSong, song);
+  EXPECT_EQ(MainScreen->MusicStream, 0u);
+  // The other key of the pair, after music was switched on again.
+  MusicOn = true;
+  Key("n");
+  Key("s");
+  EXPECT_FALSE(MusicOn);
+}
+
+TEST_F(MusicTest, UpperCaseMidIsAStreamAndAMissingMidiSongIsReported) {
+  StartWith({"save.mp3", "Gone.MID", "gone.mid"});
+  CurrentSong = 0;
+  Key("n");
+  EXPECT_EQ(CurrentSong, 1);
+  EXPECT_EQ(MainScreen->MusicStream, 0u);  // no such file: silence, no report
+  EXPECT_TRUE(mwtest::ErrorBoxes.empty());
+  EXPECT_NE(MainScreen->MediaPlayer1->FileName, "MEDIA\\Gone.MID");
+
+  Key("n");
+  EXPECT_EQ(CurrentSong, 2);
+  EXPECT_EQ(MainScreen->MediaPlayer1->FileName, "MEDIA\\gone.mid");
+  EXPECT_EQ(mwtest::ErrorBoxes.size(), 1u);
+  // The next step moves past it.
+  Key("n");
+  EXPECT_EQ(CurrentSong, 0);
+  EXPECT_TRUE(StreamPlays());
+}
+
+TEST_F(MusicTest, MidiSongThatStillPlaysIsNotCutOffByALateNotification) {
+  StartWith({"Waltz.mid", "Minuet.mid"});
+  CurrentSong = 1;
+  MainScreen->MediaPlayer1->Tag = 0;
+  Key("n");
+  ASSERT_EQ(CurrentSong, 0);
+  ASSERT_EQ(MainScreen->MediaPlayer1->Mode(), audio::mpPlaying);
+  EXPECT_EQ(MainScreen->MediaPlayer1->Tag, 1);
+  EXPECT_TRUE(MainScreen->MediaPlayer1->Notify);
+  MainScreen->MediaPlayer1Notify(MainScreen);
+  EXPECT_EQ(CurrentSong, 0);
+  // The stop of the first song notifies after the second has started.
+  Key("n");
+  vcl::Application->ProcessMessages();
+  vcl::Application->ProcessMessages();
+  EXPECT_EQ(CurrentSong, 1);
+  EXPECT_EQ(MainScreen->MediaPlayer1->Mode(), audio::mpPlaying);
+  Key("s");
+  EXPECT_NE(MainScreen->MediaPlayer1->Mode(), audio::mpPlaying);
+  EXPECT_TRUE(mwtest::ErrorBoxes.empty());
+}
+
+TEST_F(MusicTest, ClocksStartTheNextSongOnceTheStreamHasEnded) {
+  StartWith(kStreams);
+  CurrentSong = 2;
+  Key("n");
+  ASSERT_EQ(CurrentSong, 0);
+  // A run of streams keeps the direction last set.
+  Key("p");
+  ASSERT_EQ(CurrentSong, 2);
+  audio::StreamFree(MainScreen->MusicStream);  // as if it had played to its end
+  rtl::AdvanceVirtual(1000);
+  EXPECT_EQ(CurrentSong, 1);
+  EXPECT_TRUE(StreamPlays());
+}
+
+TEST_F(MusicTest, ShrunkListRestartsFromTheFirstSong) {
+  StartWith(kStreams);
+  CurrentSong = 7;
+  MainScreen->MediaPlayer1->Tag = 0;
+  MainScreen->MediaPlayer1Notify(MainScreen);
+  EXPECT_EQ(CurrentSong, 0);
+  EXPECT_TRUE(StreamPlays());
+}
+
+TEST_F(MusicTest, PlayListIsReadFromTheSongFileOnlyWhenEmpty) {
+  std::vector<unsigned char> bytes(2 * 502 + 100, 0);
+  rtl::PutShortString(bytes.data(), 0, 250, "one.mid");
+  rtl::PutShortString(bytes.data(), 251, 250, "MEDIA\\");
+  rtl::PutShortString(bytes.data(), 502, 250, "two.mp3");
+  rtl::PutShortString(bytes.data(), 502 + 251, 250, "C:\\music\\");
+  bytes[502 + 251] = 255;  // a damaged length stays inside its field
+  mwtest::WriteBytes(*folder_ / "MEDIA" / "songs.lst", bytes);
+
+  List().Clear();
+  MainScreen->LoadPlayList();
+  ASSERT_EQ(List().Count(), 2);
+  EXPECT_EQ(List().Song(0), "one.mid");
+  EXPECT_EQ(List().Folder(0), "MEDIA\\");
+  EXPECT_EQ(List().Song(1), "two.mp3");
+  EXPECT_EQ(List().Folder(1).size(), 250u);
+  EXPECT_FALSE(List().Played(0));
+
+  List().Clear();
+  List().Add("kept.mp3", "MEDIA\\");
+  MainScreen->LoadPlayList();
+  EXPECT_EQ(List().Count(), 1);
+}
+
+// ---- the settings command ----
+
+class SettingsMusicTest : public MusicTest {
+ protected:
+  void SetUp() override {
+    MusicTest::SetUp();
+    options_ = new vcl::TForm(vcl::Application);
+    options_->SetName("Options");
+  }
+  void TearDown() override {
+    delete options_;
+    MusicTest::TearDown();
+  }
+  // The settings window, closed after the change; what it was given.
+  void Settings(const std::function<void()>& change) {
+    vcl::SetModalHook([&](vcl::TForm& form) {
+      ASSERT_EQ(&form, options_);
+      hint_ = form.Hint();
+      change();
+      form.SetModalResult(vcl::mrOk);
+    });
+    MainScreen->o_button->Show();
+    playtest::ClickAt(MainScreen->o_button->Left() + 5, MainScreen->o_button->Top() + 5);
+  }
+  vcl::TForm* options_ = nullptr;
+  std::string hint_ = "unset";
+};
+
+TEST_F(SettingsMusicTest, ClosingTheWindowReplaysTheCurrentSongOrStopsTheMusic) {
+  StartWith(kStreams);
+  CurrentSong = 1;
+  Settings([] {});
+  EXPECT_EQ(hint_, "");
+  EXPECT_EQ(CurrentSong, 1);  // played again, not moved on
+  ASSERT_TRUE(StreamPlays());
+  EXPECT_EQ(U(MainScreen->Comment4->Caption()), "Проигрывается: save.mp3");
+
+  // A song that plays is left alone.
+  const audio::Handle playing = MainScreen->MusicStream;
+  Settings([] {});
+  EXPECT_EQ(MainScreen->MusicStream, playing);
+
+  Settings([] { MusicOn = false; });
+  EXPECT_EQ(MainScreen->MusicStream, 0u);
+  EXPECT_EQ(MainScreen->Comment4->Caption(), "");
+  Settings([] {});
+  EXPECT_EQ(MainScreen->MusicStream, 0u);
+
+  // A list that shrank while the window was open starts from its first song.
+  MusicOn = true;
+  CurrentSong = 2;
+  Settings([] {
+    MainScreen->PlayList().Clear();
+    MainScreen->PlayList().Add("save.mp3", "MEDIA\\");
+  });
+  EXPECT_EQ(CurrentSong, 0);
+  EXPECT_TRUE(StreamPlays());
+}
+
+TEST_F(SettingsMusicTest, BetweenGamesTheLimitsMayChangeAndNoSongStarts) {
+  MusicOn = true;
+  MainScreen->PlayList().Add("save.mp3", "MEDIA\\");
+  ASSERT_TRUE(GameStopped);
+  Settings([] {});
+  EXPECT_EQ(hint_, "FinishGame");
+  EXPECT_EQ(MainScreen->MusicStream, 0u);
+}
+
+TEST_F(SettingsMusicTest, CrosswordRuleClosesCornersAndOpensAgainWhenOff) {
+  StartWith({});
+  for (auto& column : Board)
+    for (TBoardCell& c : column) {
+      c.Letter = kBlank;
+      c.Free = 1;
+    }
+  // Letters at (5,5) and (6,6) close (6,5) and (5,6), which have letters on
+  // two sides at a right angle; (4,5) between (3,5) and (5,5) stays open.
+  Board[5][5].Letter = Board[6][6].Letter = 0x80;
+  Board[3][5].Letter = 0x81;
+  Board[5][5].Free = Board[6][6].Free = Board[3][5].Free = 0;
+  CrosswordRule = true;
+  Settings([] {});
+  EXPECT_EQ(Board[6][5].Free, 0);
+  EXPECT_EQ(Board[5][6].Free, 0);
+  EXPECT_EQ(Board[4][5].Free, 1);  // letters left and right only
+  EXPECT_EQ(Board[7][7].Free, 1);
+  EXPECT_EQ(Board[5][5].Free, 0);  // a letter's cell is left as it is
+
+  Settings([] { CrosswordRule = false; });
+  EXPECT_EQ(Board[6][5].Free, 1);
+  EXPECT_EQ(Board[5][6].Free, 1);
+  EXPECT_EQ(Board[5][5].Free, 0);
+}
+
+}  // namespace
