@@ -66,6 +66,14 @@ class TQtControl::Filter : public QObject {
       }
       return false;
     }
+    if (event->type() == QEvent::MouseButtonPress) {
+      // A press focuses a control that takes the focus by clicks, also when
+      // the press is not from the window system.
+      auto* w = static_cast<QWidget*>(watched);
+      while (w && w != owner->Widget() && !(w->focusPolicy() & Qt::ClickFocus)) w = w->parentWidget();
+      if (w && w != owner->Widget() && w->isEnabled() && !w->hasFocus()) w->setFocus(Qt::MouseFocusReason);
+      return false;
+    }
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
       return QObject::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
@@ -321,6 +329,7 @@ void TTrackBar::SetPosition(int p) { slider_->setValue(p); }
 TListBox::TListBox(TComponent* owner) : TQtControl(owner), list_(new QListWidget(Widget())) {
   list_->setSelectionMode(QAbstractItemView::SingleSelection);
   Attach(list_);
+  Watch(list_->viewport());
   QObject::connect(list_, &QListWidget::clicked, [this](const QModelIndex&) { Fire(OnClick); });
   QObject::connect(list_, &QListWidget::doubleClicked, [this](const QModelIndex&) { Fire(OnDblClick); });
   SetColor(clWhite);
@@ -516,6 +525,7 @@ void TEdit::ApplyLook() {
 
 TMemo::TMemo(TComponent* owner) : TQtControl(owner), memo_(new QPlainTextEdit(Widget())) {
   Attach(memo_);
+  Watch(memo_->viewport());
   SetColor(clWhite);
   SetBounds(0, 0, 185, 89);
   ApplyLook();

@@ -33,6 +33,7 @@ namespace {
 
 vcl::TForm* MainForm = nullptr;
 std::function<void()> PendingActions;
+std::function<void()> NoticeStep;
 
 void RunModal(vcl::TForm& form) {
   if (&form != Options || !PendingActions) {
@@ -61,7 +62,11 @@ class Environment : public ::testing::Environment {
     ASSERT_EQ(chdir(AppFolder.c_str()), 0);
     AppDir = AppFolder.string();
     vcl::SetErrorBoxHook([](const std::string& text) { ErrorBoxes.push_back(text); });
-    vcl::SetMessageBoxHook([](const std::string& text, const std::string&) { Notices.push_back(text); });
+    vcl::SetMessageBoxHook([](const std::string& text, const std::string&) {
+      Notices.push_back(text);
+      if (NoticeStep) QTimer::singleShot(0, [step = std::move(NoticeStep)] { step(); });
+      NoticeStep = nullptr;
+    });
     vcl::SetModalHook(RunModal);
     vcl::Application->CreateForm(MainForm);
     MainForm->SetClientWidth(800);
@@ -146,7 +151,7 @@ int Open(int page, bool finish, const std::function<void()>& actions) {
   return Options->ShowModal();
 }
 
-void Later(std::function<void()> step) { QTimer::singleShot(0, [step] { step(); }); }
+void AfterNotice(std::function<void()> step) { NoticeStep = std::move(step); }
 
 void ClickOn(const vcl::TControl& control, int x, int y) {
   if (x < 0) x = control.Width() / 2;

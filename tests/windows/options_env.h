@@ -30,8 +30,9 @@ void ResetState();
 // runs the player's actions once it is up and returns its result. The
 // actions must close the window (a click on OK or Cancel, Esc or Enter).
 int Open(int page, bool finish, const std::function<void()>& actions);
-// Runs later, from the message loop (after a refused OK, for instance).
-void Later(std::function<void()> step);
+// Runs once the next message box has been shown and the window's loop runs
+// again (to act on the window after a refused OK).
+void AfterNotice(std::function<void()> step);
 
 // Player's input on the settings window: a click at a point of a control
 // (its middle by default, or x, y of the control), a click on a page's tab,
