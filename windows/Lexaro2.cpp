@@ -14,6 +14,7 @@
 #include "windows/gameover.h"
 #include "windows/hallfm.h"
 #include "windows/newgame.h"
+#include "windows/savegame.h"
 
 int main() {
   vcl::Application->Initialize();
@@ -34,7 +35,7 @@ int main() {
   vcl::Application->CreateForm(ErrorWindow);
   // Then, as they are added: TOptions,
   vcl::Application->CreateForm(NewGameWindow);
-  // TSaveGameWindow,
+  vcl::Application->CreateForm(SaveGameWindow);
   vcl::Application->CreateForm(About);
   vcl::Application->CreateForm(HallFame);
   vcl::Application->CreateForm(ImageScreen);
