@@ -79,7 +79,13 @@ class TQtControl::Filter : public QObject {
     auto* key = static_cast<QKeyEvent*>(event);
     owner->downRan_ = owner->pressRan_ = 0;
     owner->keyBlocked_ = false;
-    detail::DispatchKeyEvent(owner, key);
+    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers().testFlag(Qt::ControlModifier)) {
+      // Ctrl+Enter types a line feed, not the Enter character.
+      QKeyEvent lineFeed(key->type(), key->key(), key->modifiers(), QStringLiteral("\n"), key->isAutoRepeat());
+      detail::DispatchKeyEvent(owner, &lineFeed);
+    } else {
+      detail::DispatchKeyEvent(owner, key);
+    }
     if (!detail::Alive(owner)) return true;
     const bool hasKey = detail::VirtualKeyOf(key) != 0 && !(event->type() == QEvent::KeyRelease && key->isAutoRepeat());
     const bool hasChar = event->type() == QEvent::KeyPress && !key->text().isEmpty();

@@ -1,0 +1,207 @@
+// The user word lists page: the letter filter, adding and removing words in
+// either list, the comments, and the list files with their dictionary side
+// files written at every change.
+#include <gtest/gtest.h>
+
+#include "game/Procs.h"
+#include "options_env.h"
+#include "platform/rtl/Cp1251.h"
+#include "platform/vcl/TestSupport.h"
+#include "platform/vcl/WinCtrls.h"
+#include "windows/Optns.h"
+
+using namespace optest;
+using rtl::Ansi;
+
+namespace {
+
+class WordListsPage : public ::testing::Test {
+ protected:
+  void SetUp() override { ResetState(); }
+};
+
+// The side file of a list: its words in letter coding, one a line.
+std::string SideFile(std::initializer_list<const char*> words) {
+  std::string out;
+  for (const char* w : words) out += ConvertWordCoding(Ansi(w), 0) + "\r\n";
+  return out;
+}
+
+void AddWord(vcl::TEdit& field, vcl::TButton& button, const std::string& utf8) {
+  ClickOn(field);
+  Type(utf8);
+  ClickOn(button);
+}
+
+TEST_F(WordListsPage, FieldsTakeOnlyCyrillicLettersInCapitals) {
+  const struct {
+    const char* typed;   // typed key by key
+    const char* pasted;  // or set at once, as a paste
+    const char* left;
+  } cases[] = {
+      {"abc123", nullptr, ""},
+      {"кот", nullptr, "КОТ"},
+      {"мё", nullptr, "М"},
+      {"д ом", nullptr, "ДОМ"},  // the blank is dropped as typed, the rest goes on
+      {nullptr, "КОТqМЫШЬ", "КОТ"},
+      {nullptr, "1КОТ", ""},
+  };
+  Open(2, true, [&] {
+    for (vcl::TEdit* field : {Options->Edit1, Options->Edit2}) {
+      for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed ? c.typed : c.pasted);
+        field->SetText({});
+        ClickOn(*field);
+        if (c.typed) Type(c.typed);
+        if (c.pasted) field->SetText(Ansi(c.pasted));
+        EXPECT_EQ(field->Text(), Ansi(c.left));
+      }
+    }
+    Key(27);
+  });
+}
+
+TEST_F(WordListsPage, AddedWordsAreSavedAtOnceWithTheirSideFiles) {
+  const int result = Open(2, true, [] {
+    AddWord(*Options->Edit1, *Options->SpeedButton1, "кот");
+    AddWord(*Options->Edit1, *Options->SpeedButton1, "пёс");  // "ё" is dropped as typed
+    AddWord(*Options->Edit2, *Options->SpeedButton3, "мышь");
+    EXPECT_EQ(Options->ListBox1->Items(), (std::vector<std::string>{Ansi("КОТ"), Ansi("ПС")}));
+    EXPECT_EQ(Options->ListBox1->ItemIndex(), 1) << "the new word is the current one";
+    EXPECT_TRUE(Options->ListBox2->Focused());
+    EXPECT_EQ(Options->Edit2->Text(), "");
+    EXPECT_EQ(ReadText("diction.user.add.txt"), Ansi("КОТ\r\nПС\r\n"));
+    EXPECT_EQ(ReadText("diction.user.del.txt"), Ansi("МЫШЬ\r\n"));
+    EXPECT_EQ(ReadText("DICT/diction.28"), SideFile({"КОТ", "ПС"}));
+    EXPECT_EQ(ReadText("DICT/diction.29"), SideFile({"МЫШЬ"}));
+    ClickOn(*Options->CancelButton);
+  });
+  EXPECT_EQ(result, vcl::mrCancel);
+  EXPECT_EQ(ReadText("diction.user.add.txt"), Ansi("КОТ\r\nПС\r\n")) << "Cancel keeps what was saved";
+}
+
+TEST_F(WordListsPage, AWordStandsInOneListOnly) {
+  WriteText("diction.user.add.txt", Ansi("КОТ\r\n"));
+  WriteText("diction.user.del.txt", Ansi("ПЕС\r\n"));
+  const struct {
+    vcl::TEdit* TOptions::*field;
+    vcl::TButton* TOptions::*button;
+    const char* word;
+    const char* message;
+  } cases[] = {
+      {&TOptions::Edit1, &TOptions::SpeedButton1, "кот", "Слово уже добавлено."},
+      {&TOptions::Edit1, &TOptions::SpeedButton1, "пес", "Слово присутствует в словаре исключенных слов."},
+      {&TOptions::Edit2, &TOptions::SpeedButton3, "пес", "Слово уже добавлено."},
+      {&TOptions::Edit2, &TOptions::SpeedButton3, "кот", "Слово присутствует в словаре добавленных слов."},
+  };
+  Open(2, true, [&] {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.message);
+      Notices.clear();
+      (Options->*c.field)->SetText({});
+      AddWord(*(Options->*c.field), *(Options->*c.button), c.word);
+      ASSERT_EQ(Notices.size(), 1u);
+      EXPECT_EQ(Notices[0], Ansi(c.message));
+      EXPECT_EQ(Options->ListBox1->Count(), 1);
+      EXPECT_EQ(Options->ListBox2->Count(), 1);
+    }
+    // An empty field adds nothing and says nothing.
+    Notices.clear();
+    Options->Edit1->SetText({});
+    ClickOn(*Options->SpeedButton1);
+    EXPECT_TRUE(Notices.empty());
+    EXPECT_EQ(Options->ListBox1->Count(), 1);
+    Key(27);
+  });
+  EXPECT_EQ(ReadText("diction.user.add.txt"), Ansi("КОТ\r\n"));
+  EXPECT_EQ(ReadText("diction.user.del.txt"), Ansi("ПЕС\r\n"));
+}
+
+TEST_F(WordListsPage, CommentsShowAndAreStoredOnOneLine) {
+  WriteText("diction.user.add.txt", Ansi("КОТ=домашнее животное\r\nПЕС\r\nЗНАК=а=б\r\n"));
+  Open(2, true, [] {
+    vcl::TListBox& list = *Options->ListBox1;
+    ASSERT_EQ(list.Count(), 3);
+    const char* shown[] = {"домашнее животное", "", "а=б"};
+    for (int i = 0; i < 3; ++i) {
+      const vcl::TRect r = list.ItemRect(i);
+      ClickOn(list, r.Left + 5, r.Top + r.Height() / 2);
+      EXPECT_EQ(Options->Memo1->Text(), Ansi(shown[i])) << i;
+    }
+    EXPECT_EQ(list.Items(), (std::vector<std::string>{Ansi("КОТ"), Ansi("ПЕС"), Ansi("ЗНАК")}));
+    // A comment for ПЕС, broken with Ctrl+Enter; Enter alone would close the window.
+    const vcl::TRect r = list.ItemRect(1);
+    ClickOn(list, r.Left + 5, r.Top + r.Height() / 2);
+    ClickOn(*Options->Memo1);
+    Type("друг");
+    vcl::test::KeyDown(*Options, vcl::VK_RETURN, vcl::ssCtrl);
+    vcl::test::KeyUp(*Options, vcl::VK_RETURN, vcl::ssCtrl);
+    Type("человека");
+    EXPECT_EQ(Options->Memo1->Text(), Ansi("друг\r\nчеловека"));
+    ClickOn(*Options->Edit2);  // the comment field loses the focus
+    EXPECT_EQ(Options->Memo1->Text(), Ansi("друг человека"));
+    EXPECT_EQ(ReadText("diction.user.add.txt"), Ansi("КОТ=домашнее животное\r\nПЕС=друг человека\r\nЗНАК=а=б\r\n"));
+    EXPECT_EQ(ReadText("DICT/diction.28"), SideFile({"КОТ", "ПЕС", "ЗНАК"})) << "no comments in the side file";
+    Key(27);
+  });
+}
+
+TEST_F(WordListsPage, RemovedWordsStayRemovedAndTheirCommentIsNotStored) {
+  WriteText("diction.user.del.txt", Ansi("КОТ=злой\r\nПЕС\r\nЗНАК\r\n"));
+  Open(2, true, [] {
+    vcl::TListBox& list = *Options->ListBox2;
+    const vcl::TRect r = list.ItemRect(0);
+    ClickOn(list, r.Left + 5, r.Top + r.Height() / 2);
+    EXPECT_EQ(Options->Memo1->Text(), Ansi("злой"));
+    list.SetSelected(1, true);  // Ctrl+click
+    ClickOn(*Options->SpeedButton4);
+    EXPECT_EQ(list.Items(), std::vector<std::string>{Ansi("ЗНАК")});
+    EXPECT_EQ(ReadText("diction.user.del.txt"), Ansi("ЗНАК\r\n"));
+    EXPECT_EQ(ReadText("DICT/diction.29"), SideFile({"ЗНАК"}));
+    // The comment field still shows the removed word's comment: editing it
+    // must not land on another word.
+    ClickOn(*Options->Memo1);
+    Type("!");
+    ClickOn(*Options->Edit1);
+    EXPECT_EQ(ReadText("diction.user.del.txt"), Ansi("ЗНАК\r\n"));
+    ClickOn(*Options->CancelButton);
+  });
+  Open(2, true, [] {
+    EXPECT_EQ(Options->ListBox2->Items(), std::vector<std::string>{Ansi("ЗНАК")});
+    Key(27);
+  });
+}
+
+TEST_F(WordListsPage, EnteringAListClearsTheOthersSelection) {
+  WriteText("diction.user.add.txt", Ansi("КОТ\r\n"));
+  WriteText("diction.user.del.txt", Ansi("ПЕС\r\n"));
+  Open(2, true, [] {
+    const vcl::TRect a = Options->ListBox1->ItemRect(0);
+    ClickOn(*Options->ListBox1, a.Left + 5, a.Top + a.Height() / 2);
+    EXPECT_TRUE(Options->ListBox1->Selected(0));
+    const vcl::TRect b = Options->ListBox2->ItemRect(0);
+    ClickOn(*Options->ListBox2, b.Left + 5, b.Top + b.Height() / 2);
+    EXPECT_FALSE(Options->ListBox1->Selected(0));
+    // The comment now belongs to the excluded word.
+    ClickOn(*Options->Memo1);
+    Type("нет");
+    ClickOn(*Options->Edit1);
+    Key(27);
+  });
+  EXPECT_EQ(ReadText("diction.user.del.txt"), Ansi("ПЕС=нет\r\n"));
+  EXPECT_EQ(ReadText("diction.user.add.txt"), Ansi("КОТ\r\n"));
+}
+
+TEST_F(WordListsPage, ListsAreReadAgainAtEveryOpening) {
+  WriteText("diction.user.add.txt", Ansi("КОТ\r\n"));
+  Open(2, true, [] { Key(27); });
+  EXPECT_EQ(Options->ListBox1->Items(), std::vector<std::string>{Ansi("КОТ")});
+  // The word menu of the board replaced the list meanwhile.
+  WriteText("diction.user.add.txt", Ansi("СЛОН\r\n"));
+  Open(2, true, [] {
+    EXPECT_EQ(Options->ListBox1->Items(), std::vector<std::string>{Ansi("СЛОН")});
+    Key(27);
+  });
+}
+
+}  // namespace
