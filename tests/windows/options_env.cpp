@@ -161,6 +161,12 @@ void ClickOn(const vcl::TControl& control, int x, int y) {
   vcl::Application->ProcessMessages();
 }
 
+void DblClickOn(const vcl::TControl& control, int x, int y) {
+  const QPoint p = FormPoint(control, x, y);
+  vcl::test::DblClick(*Options, p.x(), p.y());
+  vcl::Application->ProcessMessages();
+}
+
 void ClickTab(int page) {
   const vcl::TRect r = Options->PageControl1->TabRect(page);
   ClickOn(*Options->PageControl1, r.Left + r.Width() / 2, r.Top + r.Height() / 2);

@@ -39,6 +39,7 @@ void AfterNotice(std::function<void()> step);
 // characters typed into the focused control (UTF-8), and a key.
 void ClickOn(const vcl::TControl& control, int x = -1, int y = -1);
 void ClickTab(int page);
+void DblClickOn(const vcl::TControl& control, int x, int y);
 void Type(const std::string& utf8);
 void Key(char key);
 // Gives a control the focus as a click into it would.

@@ -1,0 +1,198 @@
+// The play list on the sound page: the song list file read at every opening
+// and written only on OK, adding from the file view without duplicates,
+// removing, and the controls that the music box governs.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "game/Procs.h"
+#include "options_env.h"
+#include "platform/rtl/Bytes.h"
+#include "platform/rtl/Cp1251.h"
+#include "platform/vcl/TestSupport.h"
+#include "platform/vcl/WinCtrls.h"
+#include "platform/rtl/Path.h"
+#include "windows/Optns.h"
+
+using namespace optest;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Song {
+  std::string name, folder;
+  bool operator==(const Song&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Song& s) { return os << s.folder << s.name; }
+
+std::vector<Song> SongFile() {
+  const std::string bytes = ReadText("MEDIA/songs.lst");
+  EXPECT_EQ(bytes.size() % 502, 0u);
+  std::vector<Song> out;
+  for (std::size_t off = 0; off + 502 <= bytes.size(); off += 502) {
+    const auto* rec = reinterpret_cast<const std::uint8_t*>(bytes.data() + off);
+    out.push_back({rtl::GetShortString(rec, 0, 250), rtl::GetShortString(rec, 251, 250)});
+  }
+  return out;
+}
+
+const std::vector<Song> kStartSongs = {
+    {"Korobeiniki.mid", "MEDIA\\"}, {"Minuet.mid", "MEDIA\\"}, {"OdeToJoy.mid", "MEDIA\\"}, {"Waltz.mid", "MEDIA\\"}};
+
+class PlayList : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetState();
+    music_ = AppFolder / "Music";
+    fs::create_directories(music_);
+    for (const char* f : {"Rain.ogg", "WALTZ.MID", "Night.mp3", "notes.txt"}) std::ofstream(music_ / f) << "x";
+    vcl::SetFolderDialogHook([this](const std::string& title, const std::string&) {
+      dialogTitle_ = title;
+      return music_.string();
+    });
+  }
+  void TearDown() override {
+    vcl::SetFolderDialogHook(nullptr);
+    // The folder field keeps its folder between openings; start each test in MEDIA.
+    Options->DirectoryEdit->SetText(AppDir + "\\MEDIA");
+    fs::remove_all(music_);
+  }
+  void ChooseMusicFolder() {
+    ClickOn(*Options->DirectoryEdit, Options->DirectoryEdit->Width() - 5);
+  }
+  static std::vector<Song> Lists() {
+    std::vector<Song> out;
+    EXPECT_EQ(Options->PathList->Count(), Options->SongList->Count());
+    EXPECT_EQ(Options->ShuffleList->Count(), Options->SongList->Count());
+    for (int i = 0; i < Options->SongList->Count(); ++i)
+      out.push_back({Options->SongList->Item(i), Options->PathList->Item(i)});
+    return out;
+  }
+  fs::path music_;
+  std::string dialogTitle_;
+};
+
+TEST_F(PlayList, OpeningReadsTheFileAndShowsTheMusicFolder) {
+  CurrentSong = 2;
+  GameStopped = false;  // a game runs: the song that plays is shown
+  Open(4, false, [] {
+    EXPECT_EQ(Lists(), kStartSongs);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(Options->ShuffleList->Item(i), "!");
+    EXPECT_TRUE(Options->SongList->Selected(2));
+    EXPECT_EQ(Options->FileListBox->IndexOf("Waltz.mid") >= 0, true);
+    EXPECT_TRUE(Options->RemoveButton->Enabled());
+    EXPECT_TRUE(Options->AddAllButton->Enabled());
+    Key(27);
+  });
+}
+
+TEST_F(PlayList, AddingFromAnotherFolderSkipsKnownNamesAndOkWritesTheFile) {
+  Open(4, true, [this] {
+    ChooseMusicFolder();
+    EXPECT_EQ(dialogTitle_, rtl::Ansi("Выбор папки с музыкой"));
+    EXPECT_EQ(Options->FileListBox->Items(), (std::vector<std::string>{"Night.mp3", "Rain.ogg", "WALTZ.MID"}))
+        << "music files only, by name";
+    // "WALTZ.MID" is already listed as "Waltz.mid".
+    ClickOn(*Options->AddAllButton);
+    Key(13);
+  });
+  std::vector<Song> expected = kStartSongs;
+  const std::string folder = rtl::DiskToGameName(music_.string()) + "\\";
+  expected.push_back({"Night.mp3", folder});
+  expected.push_back({"Rain.ogg", folder});
+  EXPECT_EQ(SongFile(), expected) << "relative and full folders side by side";
+  // The selected file alone, by a double click.
+  Open(4, true, [this] {
+    EXPECT_EQ(Options->FileListBox->Items().size(), 3u) << "the folder field kept its folder";
+    ClickOn(*Options->RemoveAllButton);
+    EXPECT_FALSE(Options->RemoveButton->Enabled());
+    const vcl::TRect r = Options->FileListBox->ItemRect(1);
+    DblClickOn(*Options->FileListBox, r.Left + 5, r.Top + r.Height() / 2);
+    EXPECT_EQ(Lists(), (std::vector<Song>{{"Rain.ogg", rtl::DiskToGameName(music_.string()) + "\\"}}));
+    EXPECT_EQ(Options->ShuffleList->Item(0), " ");
+    EXPECT_TRUE(Options->RemoveAllButton->Enabled());
+    ClickOn(*Options->OKButton);
+  });
+  ASSERT_EQ(SongFile().size(), 1u);
+  EXPECT_EQ(SongFile()[0].name, "Rain.ogg");
+}
+
+TEST_F(PlayList, RemovingSelectedSongs) {
+  Open(4, true, [] {
+    Options->SongList->SetSelected(0, true);
+    Options->SongList->SetSelected(1, true);
+    ClickOn(*Options->RemoveButton);
+    EXPECT_EQ(Lists(), (std::vector<Song>{kStartSongs[2], kStartSongs[3]}));
+    EXPECT_TRUE(Options->RemoveButton->Enabled());
+    Options->SongList->SetSelected(0, true);
+    Options->SongList->SetSelected(1, true);
+    ClickOn(*Options->RemoveButton);
+    EXPECT_FALSE(Options->RemoveButton->Enabled()) << "no songs left";
+    EXPECT_FALSE(Options->RemoveAllButton->Enabled());
+    Key(27);
+  });
+  EXPECT_EQ(SongFile(), kStartSongs) << "Esc writes nothing";
+}
+
+TEST_F(PlayList, EmptiedListGivesAnEmptyFile) {
+  Open(4, true, [] {
+    ClickOn(*Options->RemoveAllButton);
+    ClickOn(*Options->OKButton);
+  });
+  EXPECT_TRUE(fs::exists(AppFolder / "MEDIA/songs.lst"));
+  EXPECT_EQ(fs::file_size(AppFolder / "MEDIA/songs.lst"), 0u);
+  Open(4, true, [] {
+    EXPECT_EQ(Options->SongList->Count(), 0);
+    EXPECT_FALSE(Options->RemoveButton->Enabled());
+    Key(27);
+  });
+}
+
+TEST_F(PlayList, CancelledEditsLastUntilTheNextOpening) {
+  Open(4, true, [] {
+    ClickOn(*Options->RemoveAllButton);
+    ClickOn(*Options->CancelButton);
+  });
+  EXPECT_EQ(Options->SongList->Count(), 0) << "the music plays from the edited lists meanwhile";
+  EXPECT_EQ(SongFile(), kStartSongs);
+  Open(4, true, [] {
+    EXPECT_EQ(Lists(), kStartSongs);
+    Key(27);
+  });
+}
+
+TEST_F(PlayList, MusicBoxGovernsThePlayListControls) {
+  MusicOn = false;
+  Open(4, true, [] {
+    EXPECT_GT(Options->SongList->Count(), 0);
+    EXPECT_GT(Options->FileListBox->Count(), 0);
+    for (vcl::TControl* c : {static_cast<vcl::TControl*>(Options->AddButton), static_cast<vcl::TControl*>(Options->AddAllButton),
+                             static_cast<vcl::TControl*>(Options->RemoveButton), static_cast<vcl::TControl*>(Options->RemoveAllButton),
+                             static_cast<vcl::TControl*>(Options->SongList), static_cast<vcl::TControl*>(Options->DirectoryEdit),
+                             static_cast<vcl::TControl*>(Options->ShuffleCheck)})
+      EXPECT_FALSE(c->Enabled());
+    EXPECT_EQ(Options->FileListBox->Font().Color(), vcl::RGB(128, 128, 128));
+    ClickOn(*Options->CheckBox7, 6);
+    EXPECT_TRUE(Options->AddButton->Enabled());
+    EXPECT_TRUE(Options->SongList->Enabled());
+    EXPECT_EQ(Options->FileListBox->Font().Color(), vcl::clBlack);
+    ClickOn(*Options->OKButton);
+  });
+  EXPECT_TRUE(MusicOn);
+}
+
+TEST_F(PlayList, MissingMusicFolderIsReported) {
+  Open(4, true, [] {
+    fs::rename(AppFolder / "MEDIA", AppFolder / "MEDIA.away");
+    ClickOn(*Options->CheckBox6, 6);
+    ClickOn(*Options->OKButton);
+  });
+  fs::rename(AppFolder / "MEDIA.away", AppFolder / "MEDIA");
+  EXPECT_EQ(ErrorBoxes.size(), 1u);
+  EXPECT_FALSE(SoundEffects) << "the options were written before the song list";
+  EXPECT_EQ(SongFile(), kStartSongs);
+}
+
+}  // namespace
