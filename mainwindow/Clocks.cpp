@@ -22,7 +22,6 @@
 #include "mainwindow/MainState.h"
 #include "opponent/VirtOpp.h"
 #include "platform/rtl/Clock.h"
-#include "platform/rtl/Cp1251.h"
 
 namespace {
 

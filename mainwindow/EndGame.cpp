@@ -13,7 +13,6 @@
 #include "mainwindow/MainState.h"
 #include "mainwindow/Screen.h"
 #include "mainwindow/Settings.h"
-#include "platform/rtl/Bytes.h"
 #include "platform/rtl/Cp1251.h"
 #include "windows/Images.h"
 #include "windows/gameover.h"
@@ -101,6 +100,10 @@ void TMainScreen::EndGame() {
   // for one game does nothing; nor does a call from inside the windows below.
   if (!MainMessage->Visible() || endingGame_) return;
   endingGame_ = true;
+  struct Done {
+    bool& flag;
+    ~Done() { flag = false; }
+  } done{endingGame_};
   endPending_ = false;
   Refresh();
   GameStopped = true;
@@ -204,7 +207,6 @@ void TMainScreen::EndGame() {
   DrawShadow(MenuBgr, MenuBgr->Left() - 3, MenuBgr->Top() + 3, 256, true);
   DrawShadow(MenuBgr, MenuBgr->Left() - 4, MenuBgr->Top() + 4, 512, true);
   SetScreenCursor(vcl::crDefault);
-  endingGame_ = false;
 }
 
 void TMainScreen::N8Click(vcl::TObject*) {
@@ -305,7 +307,6 @@ void TMainScreen::N29Click(vcl::TObject* Sender) {
       EndGame();
     } catch (...) {
     }
-    endingGame_ = false;
     RestoreDemoPlayer();
     throw;
   }
