@@ -60,7 +60,7 @@ void TOptions::CreateLimitsPage() {
   RadioButton7 = radio(Panel1, 10, 58, 150, "  до 500 очков",
                        Ansi("Партия продолжается, пока один из оппонентов не наберет 500 очков."));
   // The score field sits in the gap of the caption.
-  RadioButton8 = radio(Panel1, 10, 82, 150, "  до             очков",
+  RadioButton8 = radio(Panel1, 10, 82, 150, "  до                   очков",
                        Lines({"Партия продолжается, пока один из оппонентов не наберет", "указанное количество очков."}));
   Edit3 = Put<TEdit>(this, Panel1, 56, 80, 40, 21);
   Edit3->SetCharCase(ecUpperCase);

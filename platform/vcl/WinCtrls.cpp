@@ -146,6 +146,8 @@ void TQtControl::ApplyLook() {
   for (auto role : {QPalette::Text, QPalette::ButtonText, QPalette::WindowText}) {
     pal.setColor(QPalette::Active, role, text);
     pal.setColor(QPalette::Inactive, role, text);
+    // Disabled text is grey, readable on the button face.
+    pal.setColor(QPalette::Disabled, role, ToQColor(clGray));
   }
   inner_->setPalette(pal);
   Invalidate();
@@ -185,6 +187,9 @@ TTabSheet::TTabSheet(TComponent* owner, TPageControl* pages, const std::string& 
 TPageControl::TPageControl(TComponent* owner) : TQtControl(owner), bar_(new QTabBar(Widget())) {
   bar_->setExpanding(false);
   bar_->setDrawBase(true);
+  // Seven captions share the width of a small dialog: no scroll arrows.
+  bar_->setUsesScrollButtons(false);
+  bar_->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 1px; font-size: 8pt; }"));
   Attach(bar_);
   QObject::connect(bar_, &QTabBar::currentChanged, [this](int i) {
     if (Quiet() || i == active_) return;

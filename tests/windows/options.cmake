@@ -14,3 +14,15 @@ lexaro_test(options_tests
     ${CMAKE_SOURCE_DIR}/windows/OptnsSongs.cpp
     ${CMAKE_SOURCE_DIR}/mainwindow/MainState.cpp
   LIBS lexaro_game lexaro_vcl lexaro_audio lexaro_rtl)
+
+# Pictures of the window's pages, to look at (not a test).
+add_executable(options_look
+  ${CMAKE_CURRENT_LIST_DIR}/options_look.cpp
+  ${CMAKE_SOURCE_DIR}/windows/Optns.cpp
+  ${CMAKE_SOURCE_DIR}/windows/OptnsLimits.cpp
+  ${CMAKE_SOURCE_DIR}/windows/OptnsWords.cpp
+  ${CMAKE_SOURCE_DIR}/windows/OptnsSongs.cpp
+  ${CMAKE_SOURCE_DIR}/mainwindow/MainState.cpp)
+lexaro_target(options_look)
+target_compile_definitions(options_look PRIVATE LEXARO_PROGRAM_DIR="${LEXARO_PROGRAM_DIR}")
+target_link_libraries(options_look PRIVATE lexaro_game lexaro_vcl lexaro_audio lexaro_rtl)

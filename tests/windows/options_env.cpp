@@ -202,3 +202,6 @@ void WriteText(const std::string& relative, const std::string& bytes) {
 }
 
 }  // namespace optest
+
+// The font library keeps a cache for the life of the process.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
