@@ -240,10 +240,12 @@ class TMainScreen : public vcl::TForm {
   // Starts a song when a game starts or the settings close: in shuffle order
   // a new one is drawn, otherwise the current song plays again.
   void StartSong();
+  // The information lines and the first song of a new game; a song that
+  // cannot start is reported and the game starts all the same.
+  void StartGameMusic();
   // The settings window's song lists once it is there; until then the main
   // window's own.
   TPlayList& PlayList();
-  void SetPlayList(TPlayList* Lists);
 
   // ---- hints, quick look, word menu, undo of the computer's move ----
   // The hint command (also HintButton) and the quick look (also
@@ -306,7 +308,6 @@ class TMainScreen : public vcl::TForm {
   void ShowClockView();
   void PlayCurrentSong();
   std::unique_ptr<TPlayList> ownPlayList_;
-  TPlayList* playList_ = nullptr;
 };
 
 extern TMainScreen* MainScreen;

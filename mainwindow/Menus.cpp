@@ -2,8 +2,6 @@
 // move a hint on, the information view under the board, the settings and
 // strength commands, the About and values windows, help and the web pages.
 //
-// The settings window is found by its form name, so this file does not
-// depend on its header.
 #include <string>
 
 #include "game/Errormes.h"
@@ -14,6 +12,7 @@
 #include "mainwindow/Screen.h"
 #include "platform/help/Help.h"
 #include "platform/rtl/Cp1251.h"
+#include "windows/Optns.h"
 #include "windows/_about.h"
 #include "windows/binfo.h"
 
@@ -34,11 +33,6 @@ std::string TrimBlanks(std::string s) {
   std::size_t i = 0;
   while (i < s.size() && static_cast<unsigned char>(s[i]) <= ' ') ++i;
   return s.substr(i);
-}
-
-vcl::TForm* FormNamed(const char* name) {
-  if (!vcl::Application) return nullptr;
-  return dynamic_cast<vcl::TForm*>(vcl::Application->FindComponent(name));
 }
 
 // The key and its Cyrillic neighbour on a Russian keyboard, either case.
@@ -80,6 +74,7 @@ void TMainScreen::BindMenuEvents() {
   StartMenuPanel = MenuBgr;
   StartMenuButton = MenuButton1;
   StartMenuShadow = DrawShadow;
+  CurrentMusicStream = [this] { return MusicStream; };
   MediaPlayer1->OnNotify = [this] { MediaPlayer1Notify(this); };
   NextSongStep = [this](vcl::TObject* s) { MediaPlayer1Notify(s); };
 }
@@ -280,23 +275,49 @@ void ApplyCrosswordRule() {
 
 }  // namespace
 
+namespace {
+
+// The letter pictures of the committed tiles in the present colouring, each
+// from the set of the player digit in its hint; laid stars get their mark.
+void RepaintCommittedTiles() {
+  for (vcl::TImage* t : TileImages) {
+    if (t->Tag() != -2) continue;
+    const std::string& hint = t->Hint();
+    if (hint.empty()) continue;
+    const int set = ColouredTiles && hint.size() > 1 ? hint[1] - '0' : 1;
+    if (vcl::TPicture* p = TilePicture(set, static_cast<std::uint8_t>(hint[0]))) t->Picture().Assign(p);
+    if (t->HelpContext() == 1 && AllowStarReplace) {
+      vcl::TCanvas& cv = t->Canvas();
+      cv.Font().SetColor(vcl::clWhite);
+      cv.Font().SetStyle(vcl::fsBold);
+      cv.Font().SetSize(13);
+      cv.Brush().SetStyle(vcl::bsClear);
+      cv.TextOut(14, 2, "*");
+    }
+    t->Repaint();
+  }
+}
+
+}  // namespace
+
 void TMainScreen::N9Click(vcl::TObject*) {
+  const bool keptColours = ColouredTiles;
   if (ErrorWindow) ErrorWindow->SetBounds(Left(), Top(), ErrorWindow->Width(), ErrorWindow->Height());
-  vcl::TForm* options = FormNamed("Options");
-  if (options) {
-    options->SetHint(GameStopped ? "FinishGame" : "");
-    options->SetTag(0);
+  if (Options) {
+    Options->SetHint(GameStopped ? "FinishGame" : "");
+    Options->SetTag(0);
   }
   if (MoveTimeLimit) {
     MoveTimer->SetEnabled(false);
     HideBoardTiles();
   }
   const std::string keptBackground = BackgroundFile.str();
+  // Without a settings window nothing changes and the options are applied
+  // again, as after Cancel.
   CursorShowCount = vcl::ShowSystemCursor(true);
-  // Without a settings window the options stay as they are and are applied
-  // again, as when the window is cancelled.
-  if (options) options->ShowModal();
+  if (Options) Options->ShowModal();
   CursorShowCount = vcl::ShowSystemCursor(false);
+  const bool wasFullScreen = Options ? FullScreenWasChecked : FullScreen;
   Repaint();
   if (BackgroundFile.str() != keptBackground) {
     BuildBackground();
@@ -307,24 +328,40 @@ void TMainScreen::N9Click(vcl::TObject*) {
     if (GamePhase == 12) MoveTimer->SetEnabled(true);
     ShowBoardTiles();
   }
-  if (GameStopped) return;
 
-  if (ElaspedTimer->Enabled())
-    for (vcl::TControl* c : std::initializer_list<vcl::TControl*>{TimeTerminal1, TimeTerminal2, Time1, Time2})
-      c->SetVisible(ClockView);
-  audio::SetVolume(SoundVolume);
-  if (MusicOn) {
-    if (MusicStream != 0) audio::ChannelSetAttributes(MusicStream, 0, MusicVolume, -101);
-    if (MediaPlayer1->Mode() != audio::mpPlaying && audio::ChannelIsActive(MusicStream) == 0) StartSong();
-  } else {
-    if (MediaPlayer1->Mode() == audio::mpPlaying) {
-      MediaPlayer1->Notify = false;
-      MediaPlayer1->Stop();
+  if (!GameStopped) {
+    if (ElaspedTimer->Enabled())
+      for (vcl::TControl* c : std::initializer_list<vcl::TControl*>{TimeTerminal1, TimeTerminal2, Time1, Time2})
+        c->SetVisible(ClockView);
+    audio::SetVolume(SoundVolume);
+    if (MusicOn) {
+      if (MusicStream != 0) audio::ChannelSetAttributes(MusicStream, 0, MusicVolume, -101);
+      if (MediaPlayer1->Mode() != audio::mpPlaying && audio::ChannelIsActive(MusicStream) == 0) StartSong();
+    } else {
+      if (MediaPlayer1->Mode() == audio::mpPlaying) {
+        MediaPlayer1->Notify = false;
+        MediaPlayer1->Stop();
+      }
+      if (MusicStream != 0) audio::StreamFree(MusicStream);
+      MusicStream = 0;
     }
-    if (MusicStream != 0) audio::StreamFree(MusicStream);
-    MusicStream = 0;
+    UpdateInfoComments();
+    if (!FreePlacement) FreeWordFrames();
+    ApplyCrosswordRule();
+    if (ColouredTiles != keptColours) LoadLetterPictures();
+    RepaintCommittedTiles();
   }
-  UpdateInfoComments();
-  if (!FreePlacement) FreeWordFrames();
-  ApplyCrosswordRule();
+
+  if (FullScreen && !wasFullScreen) {
+    WindowedBounds = BoundsRect();
+    EnterFullScreenMode();
+    for (vcl::TMenuItem* m : {N1, N11, N30})
+      m->SetCaption((m == N1 ? "&1" : m == N11 ? "&2" : "&3") + m->Caption());
+  } else if (!FullScreen && wasFullScreen) {
+    LeaveFullScreenMode();
+    N1->SetCaption(A("Игра"));
+    N11->SetCaption(A("Интеллект"));
+    N30->SetCaption(A("Помощь"));
+    SetBounds(WindowedBounds.Left, WindowedBounds.Top, WindowedBounds.Width(), WindowedBounds.Height());
+  }
 }

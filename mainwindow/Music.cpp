@@ -4,6 +4,7 @@
 //
 // A step never cuts off a song that still plays: a late end notification (the
 // one a stop produces, say) finds the new song playing and does nothing.
+#include <random>
 #include <string>
 #include <vector>
 
@@ -13,12 +14,20 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Path.h"
 #include "platform/rtl/Random.h"
+#include "windows/Optns.h"
 
 namespace {
 
 constexpr std::size_t kSongRecordSize = 502;
 constexpr std::size_t kSongFieldCapacity = 250;
 constexpr char kSongFile[] = "MEDIA\\songs.lst";
+
+// The shuffle order draws from a generator of its own, seeded from the
+// game's, so that the music never shifts the game's sequence of draws.
+std::minstd_rand& MusicRandom() {
+  static std::minstd_rand generator(rtl::RandSeed() | 1u);
+  return generator;
+}
 
 // Every song once before any plays again: all marks go when all are set.
 int DrawUnplayedSong(TPlayList& list) {
@@ -28,7 +37,8 @@ int DrawUnplayedSong(TPlayList& list) {
   if (all)
     for (int i = 0; i < n; ++i) list.SetPlayed(i, false);
   int song = 0;
-  do song = rtl::Random(n);
+  std::uniform_int_distribution<int> pick(0, n - 1);
+  do song = pick(MusicRandom());
   while (list.Played(song));
   list.SetPlayed(song, true);
   return song;
@@ -36,13 +46,46 @@ int DrawUnplayedSong(TPlayList& list) {
 
 }  // namespace
 
+namespace {
+
+// The settings window's three list boxes: a selected item of the hidden
+// shuffle list marks a song played.
+class TOptionsSongLists : public TPlayList {
+ public:
+  void Bind(TOptions* w) { w_ = w; }
+  int Count() const override { return w_->SongList->Count(); }
+  std::string Song(int i) const override { return w_->SongList->Item(i); }
+  std::string Folder(int i) const override { return i < w_->PathList->Count() ? w_->PathList->Item(i) : ""; }
+  bool Played(int i) const override { return i < w_->ShuffleList->Count() && w_->ShuffleList->Selected(i); }
+  void SetPlayed(int i, bool played) override {
+    if (i < w_->ShuffleList->Count()) w_->ShuffleList->SetSelected(i, played);
+  }
+  void Add(const std::string& song, const std::string& folder) override {
+    w_->SongList->AddItem(song);
+    w_->PathList->AddItem(folder);
+    w_->ShuffleList->AddItem("..");
+  }
+  void Clear() override {
+    w_->SongList->Clear();
+    w_->PathList->Clear();
+    w_->ShuffleList->Clear();
+  }
+
+ private:
+  TOptions* w_ = nullptr;
+};
+
+}  // namespace
+
 TPlayList& TMainScreen::PlayList() {
-  if (playList_) return *playList_;
+  if (Options) {
+    static TOptionsSongLists lists;
+    lists.Bind(Options);
+    return lists;
+  }
   if (!ownPlayList_) ownPlayList_ = std::make_unique<TSongLists>();
   return *ownPlayList_;
 }
-
-void TMainScreen::SetPlayList(TPlayList* Lists) { playList_ = Lists; }
 
 void TMainScreen::LoadPlayList() {
   TPlayList& list = PlayList();
@@ -102,11 +145,21 @@ void TMainScreen::StartSong() {
   if (list.Count() == 0 || !MusicOn) return;
   if (ShuffleMusic) {
     rtl::Randomize();
+    MusicRandom().seed(rtl::RandSeed() | 1u);
     CurrentSong = DrawUnplayedSong(list);
   }
   if (CurrentSong < 0 || CurrentSong >= list.Count()) CurrentSong = 0;
   UpdateInfoComments();
   PlayCurrentSong();
+}
+
+void TMainScreen::StartGameMusic() {
+  UpdateInfoComments();
+  try {
+    StartSong();
+  } catch (const std::exception& e) {
+    vcl::Application->ShowException(e);
+  }
 }
 
 namespace {

@@ -64,6 +64,7 @@ void TMainScreen::ShowStrengthMenu() {
 }
 
 void TMainScreen::N3Click(vcl::TObject*) {
+  LoadPlayList();
   if (NewGameWindow)
     NewGameWindow->SetBounds(Left(), Top(), NewGameWindow->Width(), NewGameWindow->Height());
   MainMenuRef = MainMenu1;
@@ -113,6 +114,7 @@ void TMainScreen::N3Click(vcl::TObject*) {
     N33->SetCaption(A("Подсказка"));
   }
 
+  StartGameMusic();
   Hints.clear();
   FreeWordFrames();
   ProcessMessages();

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -14,9 +16,9 @@
 #include "platform/rtl/Bytes.h"
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/Cp1251.h"
-#include "platform/rtl/Random.h"
 #include "platform/vcl/TestSupport.h"
 #include "play_env.h"
+#include "windows/Optns.h"
 
 namespace {
 
@@ -24,11 +26,51 @@ std::string U(const std::string& cp1251) { return rtl::Cp1251ToUtf8(cp1251); }
 
 void Key(const char* utf8) { vcl::test::KeyPress(*MainScreen, rtl::Ansi(utf8)[0]); }
 
+// A silent WAV song of a minute, so that it still plays when a test looks.
+void WriteSong(const std::filesystem::path& file) {
+  constexpr std::uint32_t kRate = 8000, kSamples = kRate * 60;
+  std::vector<unsigned char> b(44 + kSamples, 128);
+  auto put32 = [&](std::size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) b[at + static_cast<std::size_t>(i)] = static_cast<unsigned char>(v >> (8 * i));
+  };
+  auto text = [&](std::size_t at, const char* t) {
+    for (int i = 0; i < 4; ++i) b[at + static_cast<std::size_t>(i)] = static_cast<unsigned char>(t[i]);
+  };
+  text(0, "RIFF");
+  put32(4, 36 + kSamples);
+  text(8, "WAVE");
+  text(12, "fmt ");
+  put32(16, 16);
+  put32(20, 1 | (1u << 16));  // PCM, mono
+  put32(24, kRate);
+  put32(28, kRate);           // bytes per second
+  put32(32, 1 | (8u << 16));  // block size 1, 8 bits
+  text(36, "data");
+  put32(40, kSamples);
+  mwtest::WriteBytes(file, b);
+}
+
+void WriteSongFile(const std::filesystem::path& file, const std::vector<std::string>& songs) {
+  std::vector<unsigned char> bytes(songs.size() * 502, 0);
+  for (std::size_t i = 0; i < songs.size(); ++i) {
+    rtl::PutShortString(bytes.data(), i * 502, 250, songs[i]);
+    rtl::PutShortString(bytes.data(), i * 502 + 251, 250, "MEDIA\\");
+  }
+  mwtest::WriteBytes(file, bytes);
+}
+
+const std::vector<std::string> kStreams{"song1.wav", "song2.wav", "song3.wav"};
+
 class MusicTest : public playtest::PlayTest {
  protected:
+  void SetUp() override {
+    playtest::PlayTest::SetUp();
+    for (const std::string& s : kStreams) WriteSong(*folder_ / "MEDIA" / s);
+  }
   // A two-player game runs (no computer moves in between) with music on, in
   // order, from these songs of MEDIA.
   void StartWith(const std::vector<std::string>& songs) {
+    MusicOn = false;  // the game's own first song is tested on its own
     StartTwoPlayers(3);
     ASSERT_FALSE(GameStopped);
     MusicOn = true;
@@ -41,8 +83,6 @@ class MusicTest : public playtest::PlayTest {
   static TPlayList& List() { return MainScreen->PlayList(); }
   static bool StreamPlays() { return MainScreen->MusicStream != 0 && audio::ChannelIsActive(MainScreen->MusicStream); }
 };
-
-const std::vector<std::string> kStreams{"error.mp3", "save.mp3", "score1.mp3"};
 
 TEST_F(MusicTest, NextAndPreviousKeysStepThroughTheListAndWrapAround) {
   StartWith(kStreams);
@@ -64,15 +104,14 @@ TEST_F(MusicTest, NextAndPreviousKeysStepThroughTheListAndWrapAround) {
 TEST_F(MusicTest, ShufflePlaysEverySongOnceBeforeAnyRepeats) {
   StartWith(kStreams);
   ShuffleMusic = true;
-  for (unsigned seed : {1u, 7u, 42u}) {
-    rtl::SetRandSeed(seed);
+  for (int round = 0; round < 4; ++round) {
     for (int i = 0; i < 3; ++i) List().SetPlayed(i, false);
     std::set<int> played;
     for (int i = 0; i < 3; ++i) {
       Key("n");
       played.insert(CurrentSong);
     }
-    EXPECT_EQ(played.size(), 3u) << "seed " << seed;
+    EXPECT_EQ(played.size(), 3u) << "round " << round;
     // A round is over: the marks start again with the next song alone.
     Key("n");
     int marked = 0;
@@ -92,7 +131,7 @@ TEST_F(MusicTest, EmptyListOrMusicOffOrNoGameKeepsSilent) {
   MainScreen->UpdateInfoComments();
   EXPECT_EQ(MainScreen->Comment4->Caption(), "");
 
-  List().Add("save.mp3", "MEDIA\\");
+  List().Add("song1.wav", "MEDIA\\");
   MusicOn = false;
   Key("n");
   EXPECT_EQ(MainScreen->MusicStream, 0u);
@@ -125,7 +164,7 @@ TEST_F(MusicTest, OffKeyStopsTheMusicAndLeavesTheOptionOff) {
 }
 
 TEST_F(MusicTest, UpperCaseMidIsAStreamAndAMissingMidiSongIsReported) {
-  StartWith({"save.mp3", "Gone.MID", "gone.mid"});
+  StartWith({"song1.wav", "Gone.MID", "gone.mid"});
   CurrentSong = 0;
   Key("n");
   EXPECT_EQ(CurrentSong, 1);
@@ -212,31 +251,58 @@ TEST_F(MusicTest, PlayListIsReadFromTheSongFileOnlyWhenEmpty) {
   EXPECT_EQ(List().Count(), 1);
 }
 
+TEST_F(MusicTest, NewGameLoadsTheSongFileAndStartsTheCurrentSong) {
+  WriteSongFile(*folder_ / "MEDIA" / "songs.lst", kStreams);
+  List().Clear();
+  MusicOn = true;
+  ShuffleMusic = false;
+  CurrentSong = 1;
+  StartTwoPlayers(3);
+  ASSERT_EQ(List().Count(), 3);
+  EXPECT_EQ(CurrentSong, 1);
+  EXPECT_TRUE(StreamPlays());
+  EXPECT_EQ(U(MainScreen->Comment4->Caption()), "Проигрывается: song2.wav");
+}
+
+TEST_F(MusicTest, NewGameWhoseFirstSongIsMissingIsReportedAndStartsAllTheSame) {
+  WriteSongFile(*folder_ / "MEDIA" / "songs.lst", {"gone.mid"});
+  List().Clear();
+  MusicOn = true;
+  CurrentSong = 0;
+  StartTwoPlayers(3);
+  EXPECT_EQ(mwtest::ErrorBoxes.size(), 1u);
+  EXPECT_FALSE(GameStopped);
+  EXPECT_FALSE(MainScreen->MenuBgr->Visible());
+  EXPECT_TRUE(MainScreen->MainMessage->Visible());
+}
+
 // ---- the settings command ----
 
+// The real settings window, which reloads its play list from the song file
+// at every opening. The test's change stands for what the player did; the
+// window is then cancelled, so it writes back nothing of its own.
 class SettingsMusicTest : public MusicTest {
  protected:
   void SetUp() override {
     MusicTest::SetUp();
-    options_ = new vcl::TForm(vcl::Application);
-    options_->SetName("Options");
+    WriteSongFile(*folder_ / "MEDIA" / "songs.lst", kStreams);
+    vcl::Application->CreateForm(Options);
   }
   void TearDown() override {
-    delete options_;
+    delete Options;
+    Options = nullptr;
     MusicTest::TearDown();
   }
-  // The settings window, closed after the change; what it was given.
   void Settings(const std::function<void()>& change) {
     vcl::SetModalHook([&](vcl::TForm& form) {
-      ASSERT_EQ(&form, options_);
+      ASSERT_EQ(&form, Options);
       hint_ = form.Hint();
       change();
-      form.SetModalResult(vcl::mrOk);
+      form.SetModalResult(2);
     });
     MainScreen->o_button->Show();
     playtest::ClickAt(MainScreen->o_button->Left() + 5, MainScreen->o_button->Top() + 5);
   }
-  vcl::TForm* options_ = nullptr;
   std::string hint_ = "unset";
 };
 
@@ -247,7 +313,7 @@ TEST_F(SettingsMusicTest, ClosingTheWindowReplaysTheCurrentSongOrStopsTheMusic) 
   EXPECT_EQ(hint_, "");
   EXPECT_EQ(CurrentSong, 1);  // played again, not moved on
   ASSERT_TRUE(StreamPlays());
-  EXPECT_EQ(U(MainScreen->Comment4->Caption()), "Проигрывается: save.mp3");
+  EXPECT_EQ(U(MainScreen->Comment4->Caption()), "Проигрывается: song2.wav");
 
   // A song that plays is left alone.
   const audio::Handle playing = MainScreen->MusicStream;
@@ -265,7 +331,7 @@ TEST_F(SettingsMusicTest, ClosingTheWindowReplaysTheCurrentSongOrStopsTheMusic) 
   CurrentSong = 2;
   Settings([] {
     MainScreen->PlayList().Clear();
-    MainScreen->PlayList().Add("save.mp3", "MEDIA\\");
+    MainScreen->PlayList().Add("song3.wav", "MEDIA\\");
   });
   EXPECT_EQ(CurrentSong, 0);
   EXPECT_TRUE(StreamPlays());
@@ -273,7 +339,6 @@ TEST_F(SettingsMusicTest, ClosingTheWindowReplaysTheCurrentSongOrStopsTheMusic) 
 
 TEST_F(SettingsMusicTest, BetweenGamesTheLimitsMayChangeAndNoSongStarts) {
   MusicOn = true;
-  MainScreen->PlayList().Add("save.mp3", "MEDIA\\");
   ASSERT_TRUE(GameStopped);
   Settings([] {});
   EXPECT_EQ(hint_, "FinishGame");
@@ -304,6 +369,27 @@ TEST_F(SettingsMusicTest, CrosswordRuleClosesCornersAndOpensAgainWhenOff) {
   EXPECT_EQ(Board[6][5].Free, 1);
   EXPECT_EQ(Board[5][6].Free, 1);
   EXPECT_EQ(Board[5][5].Free, 0);
+}
+
+TEST_F(SettingsMusicTest, FullScreenSwitchesOnlyWhenTheOptionChangedAndComesBackToItsBounds) {
+  StartWith(kStreams);
+  const vcl::TRect windowed = MainScreen->BoundsRect();
+  const std::string game = MainScreen->N1->Caption();
+  // The box toggled, then cancelled: the option stays and nothing switches.
+  Settings([] { Options->CheckBox2->SetChecked(!Options->CheckBox2->Checked()); });
+  EXPECT_FALSE(FullScreen);
+  EXPECT_EQ(MainScreen->N1->Caption(), game);
+  EXPECT_EQ(MainScreen->BoundsRect(), windowed);
+
+  Settings([] { FullScreen = true; });
+  EXPECT_EQ(MainScreen->N1->Caption(), "&1" + game);
+  EXPECT_EQ(MainScreen->N11->Caption().substr(0, 2), "&2");
+  EXPECT_EQ(MainScreen->N30->Caption().substr(0, 2), "&3");
+  Settings([] { FullScreen = false; });
+  EXPECT_EQ(U(MainScreen->N1->Caption()), "Игра");
+  EXPECT_EQ(U(MainScreen->N11->Caption()), "Интеллект");
+  EXPECT_EQ(U(MainScreen->N30->Caption()), "Помощь");
+  EXPECT_EQ(MainScreen->BoundsRect(), windowed);
 }
 
 }  // namespace
