@@ -8,6 +8,7 @@
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Forms.h"
 #include "windows/Images.h"
+#include "windows/Optns.h"
 #include "windows/Splash.h"
 #include "windows/_about.h"
 #include "windows/binfo.h"
@@ -33,7 +34,9 @@ int main() {
   vcl::Application->CreateForm(MainScreen);
   vcl::Application->CreateForm(StarWindow);
   vcl::Application->CreateForm(ErrorWindow);
-  // Then, as they are added: TOptions,
+  vcl::Application->CreateForm(Options);
+  // The music volume bar sets the stream the main window plays.
+  CurrentMusicStream = [] { return MainScreen->MusicStream; };
   vcl::Application->CreateForm(NewGameWindow);
   vcl::Application->CreateForm(SaveGameWindow);
   vcl::Application->CreateForm(About);

@@ -57,6 +57,14 @@ TEST_F(OptionsWindow, CancelEscapeAndEnterClose) {
       {"Esc", [] { Key(27); }, vcl::mrNo, false},
       // Enter typed into a text field closes as OK does.
       {"Enter in a field", [] { ClickTab(2); Focus(*Options->Edit1); Key(13); }, vcl::mrOk, true},
+      {"Enter in the comment field",
+       [] {
+         ClickTab(2);
+         Focus(*Options->Memo1);
+         Key(13);
+         EXPECT_EQ(Options->Memo1->Text(), "") << "no line break";
+       },
+       vcl::mrOk, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.how);
