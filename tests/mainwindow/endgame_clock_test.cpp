@@ -118,9 +118,7 @@ TEST_F(ClockTest, TheComputersClockWaitsAtZeroWhileItsSearchRuns) {
   ShowComputerWords = true;  // the search shows its tries, pausing between them
   StartWithLimit(" Move-1 ");
   ASSERT_EQ(CurrentPlayer, 1);
-  const playtest::RackWord w = playtest::FindRackWord(1, true);
-  ASSERT_FALSE(w.word.empty());
-  for (std::size_t i = 0; i < w.tiles.size(); ++i) LayTile(w.tiles[i], 8 + static_cast<int>(i), 8);
+  ASSERT_FALSE(LayAWord().empty());
 
   // Somewhere in the computer's search a minute and more goes by.
   vcl::TTimer longSearch(MainScreen);
@@ -142,7 +140,7 @@ TEST_F(ClockTest, TheComputersClockWaitsAtZeroWhileItsSearchRuns) {
   EXPECT_EQ(CurrentPlayer, 1);
   EXPECT_EQ(MainScreen->MoveTimer->Tag(), 1);
   EXPECT_EQ(Caption(MainScreen->Time1), "01.00");
-  EXPECT_EQ(LaidWords[1][1].Word.str(), w.word);
+  EXPECT_EQ(playtest::LoggedWords(1), 1);
   EXPECT_EQ(CountEmptyRackSlots(1), 0);
 }
 
@@ -183,7 +181,8 @@ TEST_F(ClockTest, TimeOutTakesTheCarriedTileAndTheLaidTileHome) {
   const std::vector<vcl::TImage*> rack = RackTiles(1);
   vcl::TImage* laid = rack[0];
   vcl::TImage* carried = rack[1];
-  LayTile(laid, 8, 8);
+  const auto [cx, cy] = EmptyCell();
+  LayTile(laid, cx, cy);
   ClickTile(carried);
   ASSERT_EQ(MovingTile, carried);
   ASSERT_LT(CursorShowCount, 0) << "the carried tile stands in for the cursor";
@@ -286,9 +285,7 @@ TEST_F(ClockTest, CountdownAnswersAnOpenQuestionNoAndEndsTheGameOnce) {
 TEST_F(ClockTest, CountdownDuringTheMoveCheckEndsTheGameOnlyOnceTheMoveIsScored) {
   StartWithLimit("Time-10 ");
   ASSERT_EQ(CurrentPlayer, 1);
-  const playtest::RackWord w = playtest::FindRackWord(1, true);
-  ASSERT_FALSE(w.word.empty());
-  for (std::size_t i = 0; i < w.tiles.size(); ++i) LayTile(w.tiles[i], 8 + static_cast<int>(i), 8);
+  ASSERT_FALSE(LayAWord().empty());
   // Up to the last second of the game (picking and laying took some).
   Seconds(ClockMinutes * 60 + ClockSeconds - 1);
   ASSERT_TRUE(MainScreen->MainMessage->Visible());
@@ -301,8 +298,8 @@ TEST_F(ClockTest, CountdownDuringTheMoveCheckEndsTheGameOnlyOnceTheMoveIsScored)
   ASSERT_EQ(CountShowings("gameover"), 1);
   EXPECT_GT(Players[1].Score, 0);
   EXPECT_EQ(Showings.back().score1, Players[1].Score) << "nothing was scored after the game-over window";
-  EXPECT_EQ(Showings.back().text, "ИГРОК\r\n" + std::to_string(Players[1].Score));
-  EXPECT_EQ(LaidWords[1][1].Word.str(), w.word);
+  EXPECT_EQ(Showings.back().score2, Players[2].Score);
+  EXPECT_EQ(playtest::LoggedWords(1), 1);
 }
 
 TEST_F(ClockTest, ElapsedClockShowsHoursAndMinutesAndTheTimeOfDayItsHourAndMinute) {

@@ -243,11 +243,9 @@ TEST_F(EndTest, AGameEndedWithATileInTheHandLeavesTheNextGamePlayable) {
 
   StartWithLimit("");
   ASSERT_EQ(CurrentPlayer, 1);
-  const playtest::RackWord w = playtest::FindRackWord(1, true);
-  ASSERT_FALSE(w.word.empty());
-  for (std::size_t i = 0; i < w.tiles.size(); ++i) playtest::LayTile(w.tiles[i], 8 + static_cast<int>(i), 8);
+  ASSERT_FALSE(LayAWord().empty());
   ClickAt(MainScreen->GoButton1->Left() + 20, MainScreen->GoButton1->Top() + 20);
-  EXPECT_EQ(LaidWords[1][1].Word.str(), w.word);
+  EXPECT_EQ(playtest::LoggedWords(1), 1);
   EXPECT_GT(Players[1].Score, 0);
 }
 

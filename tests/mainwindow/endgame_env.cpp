@@ -68,6 +68,27 @@ int CountShowings(const std::string& window) {
       std::count_if(Showings.begin(), Showings.end(), [&](const Showing& s) { return s.window == window; }));
 }
 
+std::vector<vcl::TImage*> LayAWord() {
+  bool empty = true;
+  for (int x = 1; x <= 15; ++x)
+    for (int y = 1; y <= 15; ++y) empty = empty && Board[x][y].Letter == kBlank;
+  if (empty) {
+    const playtest::RackWord w = playtest::FindRackWord(1, true);
+    for (std::size_t i = 0; i < w.tiles.size(); ++i) playtest::LayTile(w.tiles[i], 8 + static_cast<int>(i), 8);
+    return w.tiles;
+  }
+  const playtest::Placement p = playtest::FindCrossingPlacement(1);
+  for (std::size_t i = 0; i < p.tiles.size(); ++i) playtest::LayTile(p.tiles[i], p.cells[i].first, p.cells[i].second);
+  return p.tiles;
+}
+
+std::pair<int, int> EmptyCell() {
+  for (int y = 1; y <= 15; ++y)
+    for (int x = 1; x <= 15; ++x)
+      if (Board[x][y].Letter == kBlank && Board[x][y].WorkLetter == kBlank) return {x, y};
+  return {0, 0};
+}
+
 int CountPlayed(const std::string& sample) {
   const auto& log = audio::PlayLog();
   return static_cast<int>(std::count(log.begin(), log.end(), sample));

@@ -43,6 +43,13 @@ class EndGameTest : public playtest::PlayTest {
   static bool StartMenuShows();
 };
 
+// Lays a word of player 1's rack with the mouse, across the centre on an
+// empty board or else crossing a laid word; the tiles laid, none when no
+// word was found.
+std::vector<vcl::TImage*> LayAWord();
+// An empty board cell (none on a full board: {0, 0}).
+std::pair<int, int> EmptyCell();
+
 // The game names of the samples played since the log was last cleared.
 int CountPlayed(const std::string& sample);
 
