@@ -35,8 +35,6 @@ int main() {
   vcl::Application->CreateForm(StarWindow);
   vcl::Application->CreateForm(ErrorWindow);
   vcl::Application->CreateForm(Options);
-  // The music volume bar sets the stream the main window plays.
-  CurrentMusicStream = [] { return MainScreen->MusicStream; };
   vcl::Application->CreateForm(NewGameWindow);
   vcl::Application->CreateForm(SaveGameWindow);
   vcl::Application->CreateForm(About);
