@@ -8,6 +8,7 @@
 #include "options_env.h"
 #include "platform/audio/Audio.h"
 #include "platform/rtl/Cp1251.h"
+#include "platform/vcl/TestSupport.h"
 #include "platform/vcl/WinCtrls.h"
 #include "windows/Optns.h"
 
@@ -240,8 +241,10 @@ TEST_F(OptionsWindow, VolumeBarsActOnTheAudioAtOnce) {
     EXPECT_TRUE(audio::PlayLog().empty()) << "setting the bar at opening plays nothing";
     EXPECT_EQ(Options->TrackBar3->Position(), 80);
     Focus(*Options->TrackBar3);
-    Options->TrackBar3->SetPosition(40);  // as the player's drag leaves it
-    EXPECT_EQ(audio::GetVolume(), 40);
+    vcl::test::KeyDown(*Options, vcl::VK_RIGHT);
+    vcl::test::KeyUp(*Options, vcl::VK_RIGHT);
+    EXPECT_EQ(Options->TrackBar3->Position(), 81);
+    EXPECT_EQ(audio::GetVolume(), 81);
     EXPECT_EQ(audio::PlayLog().size(), 1u) << "the test sound plays even with sound effects off";
     Options->TrackBar4->SetPosition(50);
     EXPECT_EQ(audio::MidiOutGetVolume(), 50u * 655u | (50u * 655u) << 16);
