@@ -1,6 +1,7 @@
 // The background music: the play list's next, previous and shuffled steps,
 // MIDI songs and streams, the music keys, the end of a stream noticed by the
 // clocks, the play list file and the music after the settings window.
+#include <QImage>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -369,6 +370,44 @@ TEST_F(SettingsMusicTest, CrosswordRuleClosesCornersAndOpensAgainWhenOff) {
   EXPECT_EQ(Board[6][5].Free, 1);
   EXPECT_EQ(Board[5][6].Free, 1);
   EXPECT_EQ(Board[5][5].Free, 0);
+}
+
+// The picture a tile shows, and that of a letter of a set.
+QImage Shown(vcl::TImage* t) { return t->Picture().Graphic()->Image(); }
+QImage Letter(int set, std::uint8_t code) { return TilePicture(set, code)->Graphic()->Image(); }
+
+TEST_F(SettingsMusicTest, TileColoursFollowTheOptionAndLaidStarsKeepTheirMark) {
+  ColouredTiles = true;
+  AllowStarReplace = true;
+  StartWith({});
+  const QImage green = Letter(1, 0x80), magenta = Letter(2, 0x81);
+  // Two committed tiles, one of each player, the second a laid star; and a
+  // tile that is not committed.
+  vcl::TImage* mine = TileImages[200];
+  vcl::TImage* star = TileImages[201];
+  vcl::TImage* loose = TileImages[202];
+  mine->SetTag(-2);
+  mine->SetHint("\x80" "1");
+  star->SetTag(-2);
+  star->SetHint("\x81" "2");
+  star->SetHelpContext(1);
+  loose->SetTag(-1);
+  loose->SetHint("\x82" "1");
+  const QImage looseBefore = Shown(loose);
+
+  Settings([] { ColouredTiles = false; });
+  const QImage neutral = Letter(1, 0x80);
+  ASSERT_NE(neutral, green);
+  EXPECT_EQ(Shown(mine), neutral);
+  EXPECT_EQ(Shown(star).pixel(2, 20), Letter(1, 0x81).pixel(2, 20));
+  EXPECT_NE(Shown(star), Letter(1, 0x81));  // the white star mark on it
+  EXPECT_EQ(Shown(loose), looseBefore);
+
+  Settings([] { ColouredTiles = true; });
+  EXPECT_EQ(Shown(mine), green);
+  EXPECT_EQ(Shown(star).pixel(2, 20), magenta.pixel(2, 20));
+  EXPECT_NE(Shown(star), magenta);
+  EXPECT_EQ(Shown(loose), looseBefore);
 }
 
 TEST_F(SettingsMusicTest, FullScreenSwitchesOnlyWhenTheOptionChangedAndComesBackToItsBounds) {
