@@ -182,6 +182,16 @@ TEST_F(MenusTest, ClicksOnScoresClocksStatusAndNamesMoveAHintOn) {
   GamePhase = 12;
 }
 
+TEST_F(MenusTest, MouseOverTheHintButtonShowsTheArrow) {
+  StartAgainstComputer(1);
+  MainScreen->HintButton->Show();
+  vcl::Screen->SetCursor(vcl::crDefault);
+  const vcl::TImage* b = MainScreen->HintButton;
+  playtest::MoveTo(b->Left() + b->Width() / 2, b->Top() + b->Height() / 2);
+  EXPECT_EQ(vcl::Screen->Cursor(), vcl::crArrow);
+  vcl::Screen->SetCursor(vcl::crDefault);
+}
+
 // ---- strength ----
 
 TEST_F(MenusTest, StrengthItemsCheckOneLevelAndUpdateTheLinesOnlyDuringAGame) {
