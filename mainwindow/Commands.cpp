@@ -253,4 +253,5 @@ void TMainScreen::BindPlayEvents() {
   FlashTimer->OnTimer = [this](vcl::TObject* s) { FlashTimerTimer(s); };
   PopupTimer->OnTimer = [this](vcl::TObject* s) { PopupTimerTimer(s); };
   BindHintEvents();
+  BindRestoreEvents();
 }

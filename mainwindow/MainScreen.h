@@ -268,6 +268,14 @@ class TMainScreen : public vcl::TForm {
   // The tile whose word menu was made last: the menu's pop-up tile.
   vcl::TImage* WordMenuTile = nullptr;
 
+  // ---- save and restore ----
+  // The save command (also s_button) and the restore command (l_button for
+  // the current first player, a known player's restore item for that
+  // player); neither does anything in a demo game.
+  void N4Click(vcl::TObject* Sender);
+  void N5Click(vcl::TObject* Sender);
+  void BindRestoreEvents();
+
  private:
   void CreateComponents();
   void CreateMenu();
@@ -308,6 +316,21 @@ class TMainScreen : public vcl::TForm {
   void ShowClockView();
   void PlayCurrentSong();
   std::unique_ptr<TPlayList> ownPlayList_;
+
+  // ---- save and restore ----
+  // True when the save or restore command must not open the window now.
+  bool SaveCommandRefused();
+  void PointCommentRefs();
+  // Under a per-move limit the clock stops and the board hides while the
+  // window is open.
+  void PauseMoveClock();
+  void ResumeMoveClock();
+  // The screen rebuilt from the restored record; KnownPlayer is the restore
+  // item's table position, -1 for the button.
+  void RebuildAfterRestore(int KnownPlayer, bool HadMoveLimit);
+  void RestoreControls();
+  void RestoreTiles();
+  void RestoreClocks();
 };
 
 extern TMainScreen* MainScreen;

@@ -1,0 +1,421 @@
+// The save and restore commands of the main window, driven as a player drives
+// them: the save and restore buttons, the known players' restore items, the
+// safe's drawers; then the restored game is played on.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "formats/SaveRecord.h"
+#include "game/Errormes.h"
+#include "game/Strwnd.h"
+#include "mainwindow/MainScreen.h"
+#include "platform/audio/Audio.h"
+#include "platform/rtl/Cp1251.h"
+#include "platform/rtl/Path.h"
+#include "platform/rtl/Random.h"
+#include "platform/vcl/Menus.h"
+#include "platform/vcl/TestSupport.h"
+#include "platform/vcl/Timer.h"
+#include "play_env.h"
+#include "windows/newgame.h"
+#include "windows/savegame.h"
+
+namespace fs = std::filesystem;
+
+namespace playtest {
+namespace {
+
+std::string Status() { return rtl::Cp1251ToUtf8(MainScreen->MainMessage->Caption()); }
+std::string U(const std::string& cp1251) { return rtl::Cp1251ToUtf8(cp1251); }
+void Press(const vcl::TImage* button) { ClickAt(button->Left() + 15, button->Top() + 15); }
+
+// A drawer of the safe, in the window's client coordinates.
+vcl::TPoint DrawerPoint(int slot) { return {90, 60 + 29 * (slot - 1)}; }
+
+// What the save window did, and what the player does in it: the slot to
+// click, or 0 to leave with Esc.
+int SlotToClick = 1;
+int SaveWindowShown = 0;
+std::vector<std::string> SlotCaptions;  // as the window listed them
+
+void AnswerModal(vcl::TForm& form) {
+  if (&form == SaveGameWindow) {
+    ++SaveWindowShown;
+    SlotCaptions.clear();
+    for (int k = 1; k <= 3; ++k) SlotCaptions.push_back(SaveGameWindow->SlotLabel(k)->Caption());
+    if (SlotToClick == 0)
+      vcl::test::KeyPress(form, 27);
+    else
+      vcl::test::Click(form, DrawerPoint(SlotToClick).X, DrawerPoint(SlotToClick).Y);
+    if (form.ModalResult() == vcl::mrNone) {
+      ADD_FAILURE() << "the save window is still open";
+      form.SetModalResult(vcl::mrNo);
+    }
+    return;
+  }
+  // The other windows of a game, answered as the game-flow tests answer them.
+  if (&form == NewGameWindow) {
+    NewGameWindow->V_Button->Click();
+  } else if (&form == ErrorWindow) {
+    Messages.push_back(U(ErrorWindow->Text->Caption()));
+    ErrorWindow->X_Button->Click();
+  } else if (&form == StarWindow) {
+    StarWindow->SetTag(0x80);
+    StarWindow->SetModalResult(vcl::mrYes);
+  } else {
+    ADD_FAILURE() << "unexpected modal window " << form.Name();
+    form.SetModalResult(vcl::mrNo);
+  }
+}
+
+// What a restore must bring back: the game state and every tile picture's
+// place, owner and letter.
+struct GameSnapshot {
+  formats::BoardCells board{};
+  std::vector<TRackTile> racks;
+  std::vector<TPlayer> players;
+  std::vector<TLaidWord> words;
+  std::vector<formats::TImageState> tiles;
+  std::string hint1, hint2;
+  std::uint8_t currentPlayer = 0;
+  std::uint16_t phase = 0;
+
+  static GameSnapshot Take() {
+    GameSnapshot s;
+    for (int x = 0; x < 17; ++x)
+      for (int y = 0; y < 17; ++y) s.board[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)] = Board[x][y];
+    for (int p = 1; p <= 2; ++p) {
+      for (const TRackTile& t : Racks[p]) s.racks.push_back(t);
+      s.players.push_back(Players[p]);
+      for (int r = 1; r <= 100; ++r) s.words.push_back(LaidWords[r][p]);
+    }
+    for (const vcl::TImage* t : TileImages) {
+      formats::TImageState st;
+      st.Left = t->Left();
+      st.Top = t->Top();
+      st.Hint = t->Hint();
+      st.Tag = t->Tag();
+      st.Visible = t->Visible();
+      s.tiles.push_back(st);
+    }
+    s.hint1 = MainScreen->Player1Image->Hint();
+    s.hint2 = MainScreen->Player2Image->Hint();
+    s.currentPlayer = CurrentPlayer;
+    s.phase = GamePhase;
+    return s;
+  }
+};
+
+void ExpectSameGame(const GameSnapshot& a, const GameSnapshot& b) {
+  for (int x = 0; x < 17; ++x)
+    for (int y = 0; y < 17; ++y) {
+      const TBoardCell& c = a.board[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
+      const TBoardCell& d = b.board[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
+      EXPECT_TRUE(c.Letter == d.Letter && c.WorkLetter == d.WorkLetter && c.BagLetter == d.BagLetter &&
+                  c.Free == d.Free && c.Bonus == d.Bonus && c.Image == d.Image)
+          << "cell " << x << "," << y;
+    }
+  for (std::size_t i = 0; i < a.racks.size(); ++i) {
+    EXPECT_EQ(a.racks[i].Letter, b.racks[i].Letter) << "rack slot " << i;
+    EXPECT_EQ(a.racks[i].Image, b.racks[i].Image) << "rack slot " << i;
+  }
+  for (std::size_t p = 0; p < a.players.size(); ++p) {
+    EXPECT_EQ(a.players[p].Name.str(), b.players[p].Name.str());
+    EXPECT_EQ(a.players[p].Score, b.players[p].Score);
+  }
+  for (std::size_t i = 0; i < a.words.size(); ++i) EXPECT_EQ(a.words[i].Word.str(), b.words[i].Word.str()) << i;
+  for (std::size_t k = 0; k < a.tiles.size(); ++k) EXPECT_EQ(a.tiles[k], b.tiles[k]) << "tile " << k;
+  EXPECT_EQ(a.hint1, b.hint1);
+  EXPECT_EQ(a.hint2, b.hint2);
+  EXPECT_EQ(a.currentPlayer, b.currentPlayer);
+  EXPECT_EQ(a.phase, b.phase);
+}
+
+class RestoreTest : public PlayTest {
+ protected:
+  void SetUp() override {
+    PlayTest::SetUp();
+    vcl::Application->CreateForm(SaveGameWindow);
+    vcl::SetModalHook(AnswerModal);
+    SlotToClick = 1;
+    SaveWindowShown = 0;
+    SlotCaptions.clear();
+    audio::ClearPlayLog();
+  }
+  void TearDown() override {
+    delete SaveGameWindow;
+    SaveGameWindow = nullptr;
+    PlayTest::TearDown();
+  }
+
+  // A game against the computer in which each side has laid a word and the
+  // human is to move.
+  void PlayOpening() {
+    StartAgainstComputer(1);
+    PickLetters();
+    const RackWord w = FindRackWord(1, true);
+    ASSERT_FALSE(w.word.empty());
+    for (std::size_t i = 0; i < w.tiles.size(); ++i) LayTile(w.tiles[i], 8 + static_cast<int>(i), 8);
+    Press(MainScreen->GoButton1);
+    PickLetters();
+    ASSERT_EQ(CurrentPlayer, 1);
+    ASSERT_EQ(GamePhase, 12);
+    ASSERT_GT(LoggedWords(1), 0);
+  }
+
+  // The human lays a crossing word and picks his letters; the computer
+  // answers inside the last pick.
+  void PlayOneRound() {
+    const Placement p = FindCrossingPlacement(1);
+    ASSERT_FALSE(p.tiles.empty());
+    for (std::size_t i = 0; i < p.tiles.size(); ++i) LayTile(p.tiles[i], p.cells[i].first, p.cells[i].second);
+    Press(MainScreen->GoButton1);
+    PickLetters();
+  }
+
+  void Save(int slot) {
+    SlotToClick = slot;
+    Press(MainScreen->s_button);
+  }
+  void Restore(int slot) {
+    SlotToClick = slot;
+    Press(MainScreen->l_button);
+  }
+
+  // The saved record of a slot of the first player, changed and written back.
+  static void EditSlot(std::uint8_t id, int slot, const std::function<void(formats::TSaveRecord&)>& edit) {
+    const std::string name = formats::SaveFileName(id, slot);
+    formats::TSaveRecord r = formats::ReadSaveFile(name);
+    edit(r);
+    formats::WriteSaveFile(name, r);
+  }
+};
+
+TEST_F(RestoreTest, SavedGameComesBackWholeAndPlaysOn) {
+  PlayOpening();
+  if (HasFatalFailure()) return;
+  Save(1);
+  EXPECT_EQ(SaveWindowShown, 1);
+  ASSERT_TRUE(fs::exists(formats::SaveFileName(Players[1].Id, 1)));
+  const GameSnapshot saved = GameSnapshot::Take();
+
+  PlayOneRound();
+  if (HasFatalFailure()) return;
+  ASSERT_GT(LoggedWords(1), 1);
+
+  Restore(1);
+  EXPECT_EQ(SaveWindowShown, 2);
+  ExpectSameGame(saved, GameSnapshot::Take());
+  EXPECT_EQ(MainScreen->Score1->Caption(), std::to_string(Players[1].Score));
+  EXPECT_EQ(MainScreen->Score2->Caption(), std::to_string(Players[2].Score));
+  EXPECT_EQ(Status(), "ВАШ ХОД, ИГРОК, СОСТАВЛЯЙТЕ СЛОВО !");
+  EXPECT_FALSE(GameStopped);
+  EXPECT_TRUE(MainScreen->GoButton1->Visible());
+  EXPECT_TRUE(MainScreen->ChangeButton1->Visible());
+  EXPECT_FALSE(MainScreen->GoButton2->Visible());
+  EXPECT_TRUE(MainScreen->PreviewButton->Visible());
+  EXPECT_EQ(MainScreen->PreviewButton->Left(), 75) << "no hints: the quick look stands on the mover's side";
+  EXPECT_FALSE(MainScreen->ChoiceFieldImage->Visible());
+  EXPECT_TRUE(SelectShapes.empty());
+  EXPECT_EQ(MovingTile, nullptr);
+  // Committed tiles can be clicked again and carry no mark of the last search.
+  for (const vcl::TImage* t : TileImages)
+    if (t->Tag() == -2) {
+      EXPECT_TRUE(t->Enabled());
+      EXPECT_EQ(t->HelpKeyword(), "");
+    }
+  EXPECT_TRUE(MainScreen->SystemTimer->Enabled());
+  EXPECT_TRUE(MainScreen->ElaspedTimer->Enabled());
+  EXPECT_FALSE(MainScreen->MoveTimer->Enabled());
+  EXPECT_EQ(vcl::Screen->Cursor(), vcl::crArrow);
+
+  // The restored game goes on: the human moves and the computer answers.
+  const int computerWords = LoggedWords(2);
+  const int computerPasses = Players[2].Passes;
+  PlayOneRound();
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(CurrentPlayer, 1);
+  EXPECT_EQ(GamePhase, 12);
+  EXPECT_TRUE(LoggedWords(2) > computerWords || Players[2].Passes > computerPasses) << "the computer answered";
+  int onBoard = 0;
+  for (int x = 1; x <= 15; ++x)
+    for (int y = 1; y <= 15; ++y) onBoard += Board[x][y].Letter != kBlank;
+  EXPECT_EQ(FaceDownTiles() + 14 - CountEmptyRackSlots(1) - CountEmptyRackSlots(2) + onBoard, 225);
+  EXPECT_TRUE(mwtest::ErrorBoxes.empty());
+}
+
+TEST_F(RestoreTest, ClosedWithoutRestoringKeepsTheRunningGame) {
+  PlayOpening();
+  if (HasFatalFailure()) return;
+  Save(2);
+  PlayOneRound();
+  if (HasFatalFailure()) return;
+  const GameSnapshot running = GameSnapshot::Take();
+  SlotToClick = 0;
+  rtl::DeleteFile(ProfileFileName(Players[1].Name.view()));
+  Press(MainScreen->l_button);
+  EXPECT_EQ(SaveWindowShown, 2);
+  ExpectSameGame(running, GameSnapshot::Take());
+  // The profile is written before the window opens, whatever it returns.
+  EXPECT_TRUE(rtl::FileExists(ProfileFileName(Players[1].Name.view())));
+}
+
+TEST_F(RestoreTest, DemoGameRefusesBothCommands) {
+  PlayOpening();
+  if (HasFatalFailure()) return;
+  const std::string profile = ProfileFileName(Players[1].Name.view());
+  rtl::DeleteFile(profile);
+  DemoMode = true;
+  Press(MainScreen->s_button);
+  Press(MainScreen->l_button);
+  MainScreen->N4->Click();
+  DemoMode = false;
+  EXPECT_EQ(SaveWindowShown, 0);
+  EXPECT_FALSE(rtl::FileExists(profile));
+  EXPECT_FALSE(fs::exists(formats::SaveFileName(Players[1].Id, 1)));
+}
+
+// A known player's restore item lists that player's slots and makes him the
+// first player; left with Esc it gives the first player back.
+TEST_F(RestoreTest, RestoreItemOfAnotherKnownPlayerSwitchesTheFirstPlayer) {
+  KnownPlayers[1].Name = rtl::Ansi("ВАСЯ");
+  KnownPlayers[1].Portrait = "nosuch";
+  KnownPlayers[1].Id = 100;
+  MainScreen->AddRestoreItem(0);
+  PlayOpening();
+  if (HasFatalFailure()) return;
+  const TPlayer me = Players[1];
+
+  // Vasya's own game, in his second slot.
+  Players[1] = KnownPlayers[1];
+  Save(2);
+  Players[1] = me;
+  ASSERT_TRUE(fs::exists(formats::SaveFileName(100, 2)));
+  const GameSnapshot his = GameSnapshot::Take();
+  PlayOneRound();
+  if (HasFatalFailure()) return;
+
+  vcl::TMenuItem* item = MainScreen->N5->Items(0);
+  ASSERT_EQ(item->Name(), "Load0");
+  SaveWindowShown = 0;
+  SlotToClick = 0;
+  rtl::DeleteFile(ProfileFileName(me.Name.view()));
+  item->Click();
+  ASSERT_EQ(SaveWindowShown, 1);
+  EXPECT_TRUE(SlotCaptions[0].empty());
+  EXPECT_FALSE(SlotCaptions[1].empty()) << "the window listed Vasya's slots";
+  EXPECT_EQ(Players[1].Name.str(), me.Name.str());
+  EXPECT_EQ(Players[1].Id, me.Id);
+  EXPECT_TRUE(rtl::FileExists(ProfileFileName(me.Name.view())));
+  EXPECT_EQ(KnownPlayers[1].Portrait.str(), "nosuch1") << "a missing portrait is marked";
+
+  SlotToClick = 2;
+  item->Click();
+  ASSERT_EQ(SaveWindowShown, 2);
+  EXPECT_EQ(U(Players[1].Name.str()), "ВАСЯ");
+  EXPECT_EQ(Players[1].Id, 100);
+  // Each choice of the item marks the still missing portrait once more.
+  EXPECT_EQ(KnownPlayers[1].Portrait.str(), "nosuch11");
+  EXPECT_EQ(Players[1].Portrait.str(), "nosuch11");
+  EXPECT_EQ(U(MainScreen->PlayerName1->Caption()), "ВАСЯ");
+  EXPECT_EQ(Status(), "ВАШ ХОД, ВАСЯ, СОСТАВЛЯЙТЕ СЛОВО !");
+  GameSnapshot now = GameSnapshot::Take();
+  now.players[0] = his.players[0];
+  ExpectSameGame(his, now);
+}
+
+// The clocks, the move timer and the prompt follow the restored limit and
+// phase.
+TEST_F(RestoreTest, ClocksAndPromptFollowTheRestoredLimitAndPhase) {
+  struct Case {
+    const char* limit;
+    std::uint8_t phase;
+    std::uint16_t minutes, seconds;
+    TColor clock1;  // Time1's colour
+    bool moveTimer;
+    const char* prompt;
+    const char* afterTick;  // Time1 one second later; empty: not looked at
+  };
+  const Case cases[] = {
+      {" Move-2 ", 12, 0, 15, 0x0000FF, true, "ВАШ ХОД, ИГРОК, СОСТАВЛЯЙТЕ СЛОВО !", "00 .14"},
+      {" Move-2 ", 12, 1, 40, 0x00FF00, true, "ВАШ ХОД, ИГРОК, СОСТАВЛЯЙТЕ СЛОВО !", "01 .39"},
+      {" Move-2 ", 13, 1, 40, 0x808080, false, "ВЫБИРАЙТЕ СЕБЕ БУКВЫ, ИГРОК !", ""},
+      {"", 13, 0, 5, 0x808000, false, "ВЫБИРАЙТЕ СЕБЕ БУКВЫ, ИГРОК !", ""},
+  };
+  PlayOpening();
+  if (HasFatalFailure()) return;
+  SoundEffects = true;
+  Save(3);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("limit '") + c.limit + "' phase " + std::to_string(c.phase));
+    EditSlot(Players[1].Id, 3, [&](formats::TSaveRecord& r) {
+      r.GameLimit = c.limit;
+      r.GamePhase = c.phase;
+      r.ClockMinutes = c.minutes;
+      r.ClockSeconds = c.seconds;
+    });
+    audio::ClearPlayLog();
+    Restore(3);
+    EXPECT_EQ(Status(), c.prompt);
+    EXPECT_EQ(MainScreen->Time1->Font().Color(), c.clock1);
+    EXPECT_EQ(MainScreen->MoveTimer->Enabled(), c.moveTimer);
+    EXPECT_EQ(MoveTimeLimit, std::string(c.limit).find("Move-") != std::string::npos);
+    EXPECT_EQ(MainScreen->SystemTimer->Enabled(), !MoveTimeLimit);
+    const auto& log = audio::PlayLog();
+    const bool yourMove = std::any_of(log.begin(), log.end(), [](const std::string& s) {
+      return s.find("Yourmov") != std::string::npos || s.find("yourmov") != std::string::npos;
+    });
+    EXPECT_EQ(yourMove, c.phase == 12) << "a your-move sample plays only when a word is to be made";
+    if (*c.afterTick) {
+      EXPECT_EQ(MainScreen->MoveTimer->Tag(), 1);
+      vcl::PumpWait(1000);
+      EXPECT_EQ(MainScreen->Time1->Caption(), c.afterTick) << "the move clock goes on from the time left";
+    }
+  }
+}
+
+// The hint button and the quick look stand as at every turn of the restored
+// game; the hints left are the first player's own.
+TEST_F(RestoreTest, HintCommandAndQuickLookFollowTheRestoredGame) {
+  struct Case {
+    std::uint8_t mode, player, hintsLeft;
+    bool hintButton, hintItem;
+    int previewLeft;
+    const char* itemCaption;
+  };
+  const Case cases[] = {
+      {0, 1, 3, true, true, 97, "Подсказка     (3)"},
+      {0, 1, 11, true, true, 97, "Подсказка"},
+      {0, 1, 0, false, false, 75, "Подсказка"},
+      {1, 2, 5, false, false, 702, "Подсказка     (5)"},
+      {1, 1, 5, false, false, 75, "Подсказка     (5)"},
+  };
+  PlayOpening();
+  if (HasFatalFailure()) return;
+  Save(1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE("mode " + std::to_string(c.mode) + " player " + std::to_string(c.player) + " hints " +
+                 std::to_string(c.hintsLeft));
+    EditSlot(Players[1].Id, 1, [&](formats::TSaveRecord& r) {
+      r.GameMode = c.mode;
+      r.CurrentPlayer = c.player;
+      r.HintsLeft = 7;  // the profile's count wins
+    });
+    HintsLeft = c.hintsLeft;
+    Restore(1);
+    EXPECT_EQ(HintsLeft, c.hintsLeft);
+    EXPECT_EQ(MainScreen->HintButton->Visible(), c.hintButton);
+    EXPECT_EQ(MainScreen->N33->Enabled(), c.hintItem);
+    EXPECT_EQ(U(MainScreen->N33->Caption()), c.itemCaption);
+    EXPECT_EQ(MainScreen->PreviewButton->Left(), c.previewLeft);
+    EXPECT_EQ(MainScreen->Vintrel_logo->Left(), c.previewLeft == 702 ? 20 : 640);
+    EXPECT_EQ(HintButtonImage, MainScreen->HintButton);
+  }
+}
+
+}  // namespace
+}  // namespace playtest
