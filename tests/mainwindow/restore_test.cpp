@@ -21,6 +21,7 @@
 #include "platform/vcl/TestSupport.h"
 #include "platform/vcl/Timer.h"
 #include "play_env.h"
+#include "windows/Images.h"
 #include "windows/newgame.h"
 #include "windows/savegame.h"
 
@@ -415,6 +416,75 @@ TEST_F(RestoreTest, HintCommandAndQuickLookFollowTheRestoredGame) {
     EXPECT_EQ(MainScreen->Vintrel_logo->Left(), c.previewLeft == 702 ? 20 : 640);
     EXPECT_EQ(HintButtonImage, MainScreen->HintButton);
   }
+}
+
+
+// Restoring from the start menu, after the program was started again: the
+// start menu makes way for the game screen, the music and the blinking start,
+// and the menu is that of a running game.
+TEST_F(RestoreTest, RestoreFromTheStartMenuBringsUpTheGameScreen) {
+  TPlayer vasya;
+  vasya.Name = rtl::Ansi("ВАСЯ");
+  vasya.Portrait = "Lena1";
+  vasya.Id = 100;
+  PlayOpening();
+  if (HasFatalFailure()) return;
+  Players[1] = vasya;
+  Save(1);
+  const GameSnapshot saved = GameSnapshot::Take();
+
+  // The program again, with Vasya among the known players.
+  MainScreen->FreeWordFrames();
+  for (vcl::TForm** w : {reinterpret_cast<vcl::TForm**>(&SaveGameWindow), reinterpret_cast<vcl::TForm**>(&ImageScreen),
+                         reinterpret_cast<vcl::TForm**>(&NewGameWindow)}) {
+    delete *w;
+    *w = nullptr;
+  }
+  mwtest::StopGame();
+  KnownPlayers[1] = vasya;
+  mwtest::StartGame();
+  vcl::Application->CreateForm(NewGameWindow);
+  vcl::Application->CreateForm(ImageScreen);
+  vcl::Application->CreateForm(SaveGameWindow);
+  ASSERT_TRUE(MainScreen->Loaded());
+  vcl::SetModalHook(AnswerModal);
+  ASSERT_TRUE(GameStopped);
+  ASSERT_TRUE(MainScreen->MenuBgr->Visible());
+  ASSERT_GE(MainScreen->N5->Count(), 1);
+  MusicOn = true;
+  ShuffleMusic = false;
+  SoundEffects = false;
+
+  MainScreen->N5->Items(0)->Click();
+  ASSERT_EQ(SaveWindowShown, 2);
+  ExpectSameGame(saved, GameSnapshot::Take());
+  EXPECT_FALSE(GameStopped);
+  for (const vcl::TControl* c : std::initializer_list<const vcl::TControl*>{
+           MainScreen->MenuBgr, MainScreen->MenuButton1, MainScreen->MenuButton2, MainScreen->MenuButton3,
+           MainScreen->RxLabel1, MainScreen->RxLabel2, MainScreen->RxLabel3})
+    EXPECT_FALSE(c->Visible()) << c->Name();
+  for (const vcl::TControl* c : std::initializer_list<const vcl::TControl*>{
+           MainScreen->s_button, MainScreen->l_button, MainScreen->Score1, MainScreen->Time1, MainScreen->MainMessage})
+    EXPECT_TRUE(c->Visible()) << c->Name();
+  EXPECT_EQ(U(MainScreen->RxLabel4->Caption()), "Закончить партию");
+  EXPECT_TRUE(MainScreen->FlashTimer->Enabled());
+  EXPECT_EQ(MainScreen->MediaPlayer1->Mode(), audio::mpPlaying) << "the first song of the list plays";
+  EXPECT_FALSE(MainScreen->N3->Enabled());
+  EXPECT_TRUE(MainScreen->N6->Enabled());
+  EXPECT_TRUE(MainScreen->N4->Enabled());
+  EXPECT_TRUE(MainScreen->N34->Enabled());
+  EXPECT_FALSE(MainScreen->N29->Enabled());
+  EXPECT_FALSE(MainScreen->N17->Enabled());
+  EXPECT_EQ(U(MainScreen->PlayerName1->Caption()), "ВАСЯ");
+  EXPECT_EQ(Status(), "ВАШ ХОД, ВАСЯ, СОСТАВЛЯЙТЕ СЛОВО !");
+
+  // And the game goes on.
+  const int computerWords = LoggedWords(2);
+  const int computerPasses = Players[2].Passes;
+  PlayOneRound();
+  if (HasFatalFailure()) return;
+  EXPECT_TRUE(LoggedWords(2) > computerWords || Players[2].Passes > computerPasses) << "the computer answered";
+  EXPECT_TRUE(mwtest::ErrorBoxes.empty());
 }
 
 }  // namespace
