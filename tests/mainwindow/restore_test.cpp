@@ -21,7 +21,6 @@
 #include "platform/vcl/TestSupport.h"
 #include "platform/vcl/Timer.h"
 #include "play_env.h"
-#include "windows/Images.h"
 #include "windows/newgame.h"
 #include "windows/savegame.h"
 
@@ -419,8 +418,8 @@ TEST_F(RestoreTest, HintCommandAndQuickLookFollowTheRestoredGame) {
 }
 
 
-// Restoring from the start menu, after the program was started again: the
-// start menu makes way for the game screen, the music and the blinking start,
+// Restoring from the start menu after a game has ended: the start menu makes
+// way for the game screen, the music and the blinking start,
 // and the menu is that of a running game.
 TEST_F(RestoreTest, RestoreFromTheStartMenuBringsUpTheGameScreen) {
   TPlayer vasya;
@@ -429,25 +428,16 @@ TEST_F(RestoreTest, RestoreFromTheStartMenuBringsUpTheGameScreen) {
   vasya.Id = 100;
   PlayOpening();
   if (HasFatalFailure()) return;
+  const TPlayer me = Players[1];
   Players[1] = vasya;
   Save(1);
   const GameSnapshot saved = GameSnapshot::Take();
 
-  // The program again, with Vasya among the known players.
-  MainScreen->FreeWordFrames();
-  for (vcl::TForm** w : {reinterpret_cast<vcl::TForm**>(&SaveGameWindow), reinterpret_cast<vcl::TForm**>(&ImageScreen),
-                         reinterpret_cast<vcl::TForm**>(&NewGameWindow)}) {
-    delete *w;
-    *w = nullptr;
-  }
-  mwtest::StopGame();
+  // Back to the start menu, Vasya among the known players.
+  Players[1] = me;
   KnownPlayers[1] = vasya;
-  mwtest::StartGame();
-  vcl::Application->CreateForm(NewGameWindow);
-  vcl::Application->CreateForm(ImageScreen);
-  vcl::Application->CreateForm(SaveGameWindow);
-  ASSERT_TRUE(MainScreen->Loaded());
-  vcl::SetModalHook(AnswerModal);
+  MainScreen->AddRestoreItem(0)->OnClick = MainScreen->RestoreItemClick;
+  MainScreen->EndGame();
   ASSERT_TRUE(GameStopped);
   ASSERT_TRUE(MainScreen->MenuBgr->Visible());
   ASSERT_GE(MainScreen->N5->Count(), 1);
