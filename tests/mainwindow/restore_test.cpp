@@ -41,12 +41,14 @@ vcl::TPoint DrawerPoint(int slot) { return {90, 60 + 29 * (slot - 1)}; }
 int SlotToClick = 1;
 int SaveWindowShown = 0;
 std::vector<std::string> SlotCaptions;  // as the window listed them
+std::function<void()> WhileOpen;         // looks at the game behind the window
 
 void AnswerModal(vcl::TForm& form) {
   if (&form == SaveGameWindow) {
     ++SaveWindowShown;
     SlotCaptions.clear();
     for (int k = 1; k <= 3; ++k) SlotCaptions.push_back(SaveGameWindow->SlotLabel(k)->Caption());
+    if (WhileOpen) WhileOpen();
     if (SlotToClick == 0)
       vcl::test::KeyPress(form, 27);
     else
@@ -144,6 +146,7 @@ class RestoreTest : public PlayTest {
     SlotToClick = 1;
     SaveWindowShown = 0;
     SlotCaptions.clear();
+    WhileOpen = nullptr;
     audio::ClearPlayLog();
   }
   void TearDown() override {
@@ -417,6 +420,45 @@ TEST_F(RestoreTest, HintCommandAndQuickLookFollowTheRestoredGame) {
   }
 }
 
+
+// Under a per-move limit the move clock stops and the board hides while the
+// safe is open, and both come back when it closes.
+TEST_F(RestoreTest, MoveClockPausesWhileTheSafeIsOpen) {
+  GameLimit = " Move-2 ";
+  PlayOpening();
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(MoveTimeLimit);
+  ASSERT_TRUE(MainScreen->MoveTimer->Enabled());
+  const vcl::TImage* laid = CellImage(8, 8);
+  ASSERT_NE(laid, nullptr);
+  ASSERT_TRUE(laid->Visible());
+  for (int slot : {1, 0}) {
+    SCOPED_TRACE(slot ? "save" : "restore closed with Esc");
+    bool clockRan = true, boardSeen = true;
+    WhileOpen = [&] {
+      clockRan = MainScreen->MoveTimer->Enabled();
+      boardSeen = laid->Visible();
+    };
+    if (slot)
+      Save(slot);
+    else
+      Restore(slot);
+    WhileOpen = nullptr;
+    EXPECT_FALSE(clockRan);
+    EXPECT_FALSE(boardSeen);
+    EXPECT_TRUE(MainScreen->MoveTimer->Enabled());
+    EXPECT_TRUE(laid->Visible());
+  }
+  EXPECT_EQ(SaveWindowShown, 2);
+  // The saved game keeps its limit and shows the move clocks' captions.
+  SaveWindowShown = 0;
+  Restore(1);
+  ASSERT_EQ(SaveWindowShown, 1);
+  EXPECT_TRUE(MoveTimeLimit);
+  EXPECT_TRUE(MainScreen->MoveTimer->Enabled());
+  EXPECT_TRUE(laid->Visible());
+  EXPECT_FALSE(MainScreen->SystemTimer->Enabled());
+}
 
 // Restoring from the start menu after a game has ended: the start menu makes
 // way for the game screen, the music and the blinking start,
