@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "formats/SongList.h"
 #include "game/Errormes.h"
 #include "game/Procs.h"
 #include "game/Strwnd.h"
@@ -25,8 +26,6 @@ std::string A(const char* utf8) { return rtl::Ansi(utf8); }
 constexpr int kSplashBarLimit = 134;
 constexpr int kSplashBarStep = 3;
 constexpr std::int64_t kDictionaryHelpSize = 1000000;
-constexpr std::size_t kSongRecordSize = 502;
-constexpr std::size_t kSongNameCapacity = 250;
 
 void SetStartupValues() {
   GameStopped = true;
@@ -330,13 +329,9 @@ void TMainScreen::MakeSongList() {
   if (rtl::FileExists("MEDIA\\songs.lst")) return;
   const std::vector<rtl::TSearchRec> songs = rtl::FindFiles("MEDIA\\*.mid", 0);
   if (songs.empty()) return;
-  std::vector<std::uint8_t> bytes(songs.size() * kSongRecordSize, 0);
-  for (std::size_t i = 0; i < songs.size(); ++i) {
-    std::uint8_t* rec = bytes.data() + i * kSongRecordSize;
-    rtl::PutShortString(rec, 0, kSongNameCapacity, songs[i].Name);
-    rtl::PutShortString(rec, 1 + kSongNameCapacity, kSongNameCapacity, "MEDIA\\");
-  }
-  rtl::WriteFileAtomic("MEDIA\\songs.lst", bytes);
+  std::vector<formats::TSongRecord> list;
+  for (const rtl::TSearchRec& song : songs) list.push_back({song.Name, "MEDIA\\"});
+  rtl::WriteFileAtomic("MEDIA\\songs.lst", formats::EncodeSongList(list));
 }
 
 vcl::TMenuItem* TMainScreen::AddRestoreItem(int i) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/SongList.h"
 #include "game/Procs.h"
 #include "mainwindow/MainScreen.h"
 #include "platform/rtl/Bytes.h"
@@ -18,8 +19,6 @@
 
 namespace {
 
-constexpr std::size_t kSongRecordSize = 502;
-constexpr std::size_t kSongFieldCapacity = 250;
 constexpr char kSongFile[] = "MEDIA\\songs.lst";
 
 // The shuffle order draws from a generator of its own, seeded from the
@@ -90,11 +89,8 @@ TPlayList& TMainScreen::PlayList() {
 void TMainScreen::LoadPlayList() {
   TPlayList& list = PlayList();
   if (list.Count() > 0 || !rtl::FileExists(kSongFile)) return;
-  const std::vector<std::uint8_t> bytes = rtl::ReadWholeFile(kSongFile);
-  // A cut-off last record is not a song.
-  for (std::size_t at = 0; at + kSongRecordSize <= bytes.size(); at += kSongRecordSize)
-    list.Add(rtl::GetShortString(bytes.data(), at, kSongFieldCapacity),
-             rtl::GetShortString(bytes.data(), at + 1 + kSongFieldCapacity, kSongFieldCapacity));
+  for (const formats::TSongRecord& song : formats::DecodeSongList(rtl::ReadWholeFile(kSongFile)))
+    list.Add(song.Name, song.Folder);
 }
 
 void TMainScreen::PlayCurrentSong() {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/SongList.h"
 #include "game/Procs.h"
 #include "platform/rtl/Bytes.h"
 #include "platform/rtl/Cp1251.h"
@@ -17,13 +18,9 @@ using optns_detail::Put;
 using rtl::Ansi;
 
 namespace {
-// One song of the song list file: its name and its folder, each a counted
-// string of 250 characters.
-constexpr std::size_t kSongRecordSize = 502;
-constexpr std::size_t kSongTextCapacity = 250;
-constexpr std::size_t kFolderOffset = 251;
 
 std::string SongListFile() { return AppDir + "\\MEDIA\\songs.lst"; }
+
 }  // namespace
 
 void TOptions::CreateSoundPage() {
@@ -104,11 +101,9 @@ void TOptions::LoadPlayList() {
   ShuffleList->Clear();
   const std::string name = SongListFile();
   if (rtl::FileExists(name)) {
-    const std::vector<std::uint8_t> bytes = rtl::ReadWholeFile(name);
-    // A short last record (a damaged file) is left out.
-    for (std::size_t off = 0; off + kSongRecordSize <= bytes.size(); off += kSongRecordSize) {
-      SongList->AddItem(rtl::GetShortString(bytes.data() + off, 0, kSongTextCapacity));
-      PathList->AddItem(rtl::GetShortString(bytes.data() + off, kFolderOffset, kSongTextCapacity));
+    for (const formats::TSongRecord& song : formats::DecodeSongList(rtl::ReadWholeFile(name))) {
+      SongList->AddItem(song.Name);
+      PathList->AddItem(song.Folder);
       ShuffleList->AddItem("!");
     }
   }
@@ -118,13 +113,9 @@ void TOptions::LoadPlayList() {
 }
 
 void TOptions::SavePlayList() {
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(SongList->Count()) * kSongRecordSize, 0);
-  for (int i = 0; i < SongList->Count(); ++i) {
-    std::uint8_t* rec = bytes.data() + static_cast<std::size_t>(i) * kSongRecordSize;
-    rtl::PutShortString(rec, 0, kSongTextCapacity, SongList->Item(i));
-    rtl::PutShortString(rec, kFolderOffset, kSongTextCapacity, PathList->Item(i));
-  }
-  rtl::WriteFileAtomic(SongListFile(), bytes);
+  std::vector<formats::TSongRecord> songs;
+  for (int i = 0; i < SongList->Count(); ++i) songs.push_back({SongList->Item(i), PathList->Item(i)});
+  rtl::WriteFileAtomic(SongListFile(), formats::EncodeSongList(songs));
 }
 
 void TOptions::EnablePlayList() {
