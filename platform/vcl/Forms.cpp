@@ -225,6 +225,15 @@ TForm::~TForm() {
   if (OnDestroy) detail::Guarded([this] { OnDestroy(this); });
   Application->FormDestroyed(this);
   DestroyComponents();
+  // Windows drawn inside this one are forms of their own and outlive it; Qt
+  // would delete their widgets with this frame.
+  const QObjectList children = frame_->children();
+  for (QObject* child : children) {
+    if (auto* inner = dynamic_cast<FrameWidget*>(child)) {
+      inner->hide();
+      inner->setParent(nullptr);
+    }
+  }
   static_cast<FrameWidget*>(frame_)->Detach();
   delete blocker_;
   Widget()->setParent(nullptr);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QWidget>
+#include <cstdlib>
 #include <sstream>
 
 #include "platform/rtl/Cp1251.h"
@@ -322,6 +323,31 @@ TEST(Menus, ItemsMadeAndFreedAtRunTimeAreFoundByNameAndCaption) {
   game->Clear();
   EXPECT_EQ(game->Count(), 0);
   EXPECT_EQ(menu->Items()->FindByName("Load2"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A window drawn inside the main window keeps working after the main window
+// is gone (its widgets were children of the main window's); under the address
+// sanitizer a freed widget would end the child process with an error.
+TEST(VclOverlayDeathTest, AWindowInsideTheMainWindowOutlivesIt) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        auto* inner = new vcl::TForm(vcl::Application);
+        inner->SetBounds(10, 10, 120, 80);
+        inner->Show();
+        vcl::Application->ProcessMessages();
+        delete vcltest::MainForm;
+        inner->Invalidate();
+        inner->Repaint();
+        vcl::Application->ProcessMessages();
+        delete inner;
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
