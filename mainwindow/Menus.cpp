@@ -15,6 +15,7 @@
 #include "windows/Optns.h"
 #include "windows/_about.h"
 #include "windows/binfo.h"
+#include "windows/newgame.h"
 
 namespace {
 
@@ -54,6 +55,14 @@ void TMainScreen::BindMenuEvents() {
     c->OnDblClick = [this](vcl::TObject* s) { Comment1DblClick(s); };
   auto settings = [this](vcl::TObject* s) { N9Click(s); };
   N9->OnClick = settings;
+  // The new-game window's setup buttons open the settings window on the
+  // dictionary (1) or the limits (3) page; no game runs then.
+  OpenSettingsPage = [](int page) {
+    if (!Options) return;
+    Options->SetHint("FinishGame");
+    Options->SetTag(page);
+    Options->ShowModal();
+  };
   o_button->OnClick = settings;
   N12->OnClick = [this](vcl::TObject* s) { N12Click(s); };
   N13->OnClick = [this](vcl::TObject* s) { N13Click(s); };

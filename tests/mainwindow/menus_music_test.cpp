@@ -20,6 +20,7 @@
 #include "platform/vcl/TestSupport.h"
 #include "play_env.h"
 #include "windows/Optns.h"
+#include "windows/newgame.h"
 
 namespace {
 
@@ -344,6 +345,25 @@ TEST_F(SettingsMusicTest, BetweenGamesTheLimitsMayChangeAndNoSongStarts) {
   Settings([] {});
   EXPECT_EQ(hint_, "FinishGame");
   EXPECT_EQ(MainScreen->MusicStream, 0u);
+}
+
+// The new-game window's setup buttons reach the settings window through the
+// main window: on the asked page, with the limits free.
+TEST_F(SettingsMusicTest, TheNewGameWindowOpensTheSettingsOnTheAskedPage) {
+  ASSERT_TRUE(OpenSettingsPage);
+  for (int page : {1, 3}) {
+    int shown = -1;
+    std::string hint;
+    vcl::SetModalHook([&](vcl::TForm& form) {
+      ASSERT_EQ(&form, Options);
+      shown = Options->PageControl1->ActivePageIndex();
+      hint = form.Hint();
+      form.SetModalResult(2);
+    });
+    OpenSettingsPage(page);
+    EXPECT_EQ(shown, page);
+    EXPECT_EQ(hint, "FinishGame");
+  }
 }
 
 TEST_F(SettingsMusicTest, CrosswordRuleClosesCornersAndOpensAgainWhenOff) {
