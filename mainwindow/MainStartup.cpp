@@ -18,6 +18,7 @@
 #include "platform/rtl/FileSearch.h"
 #include "platform/rtl/Path.h"
 #include "platform/win/Win.h"
+#include "windows/Images.h"
 
 namespace {
 
@@ -68,38 +69,11 @@ void SetStartupValues() {
 }
 
 // "GRAFIX\PLAYERS\;" and then every sub-folder of it.
-void MakePortraitPath() {
-  PortraitPath = "GRAFIX\\PLAYERS\\;";
-  for (const rtl::TSearchRec& r : rtl::FindFiles("GRAFIX\\PLAYERS\\*", rtl::faDirectory)) {
-    if (!(r.Attr & rtl::faDirectory)) continue;
-    // ";" would split the list.
-    if (r.Name.find("..") != std::string::npos || r.Name.find(';') != std::string::npos) continue;
-    if (rtl::AnsiLowerCase(r.Name).find(".bmp") != std::string::npos) continue;
-    PortraitPath += "GRAFIX\\PLAYERS\\" + r.Name + "\\;";
-  }
-}
-
-// The first folder of the path that holds the file, or "".
-std::string FindAlongPath(const std::string& file, const std::string& path) {
-  std::size_t start = 0;
-  while (start < path.size()) {
-    std::size_t end = path.find(';', start);
-    if (end == std::string::npos) end = path.size();
-    const std::string folder = path.substr(start, end - start);
-    if (!folder.empty() && rtl::FileExists(folder + file)) return folder + file;
-    start = end + 1;
-  }
-  return {};
-}
-
-// A portrait name is a file name of the portrait folders, never a path.
-bool IsPortraitName(std::string_view name) {
-  return !name.empty() && name.find_first_of("\\/:") == std::string_view::npos && name.find("..") == std::string_view::npos;
-}
+void MakePortraitPath() { PortraitPath = BuildPortraitPath(); }
 
 vcl::TPicture* LoadPortrait(const TPlayer& player, const char* replacement) {
   auto* picture = new vcl::TPicture;
-  const std::string file = IsPortraitName(player.Portrait.view()) ? FindAlongPath(player.Portrait.str() + ".bmp", PortraitPath) : "";
+  const std::string file = FindPortrait(player.Portrait.view(), PortraitPath);
   try {
     if (file.empty()) throw vcl::EFOpenError(player.Portrait.str());
     picture->LoadFromFile(file);
