@@ -51,6 +51,15 @@ void DrawWordFrame(std::uint8_t Line, std::uint8_t First, std::uint8_t Last, std
   frame->Show();
 }
 
+void DrawStarMark(vcl::TImage* Tile, TColor Color) {
+  vcl::TCanvas& cv = Tile->Canvas();
+  cv.Brush().SetStyle(vcl::bsClear);
+  cv.Font().SetStyle(vcl::fsBold);
+  cv.Font().SetSize(13);
+  cv.Font().SetColor(Color);
+  cv.TextOut(14, 2, "*");
+}
+
 void CommitWord(std::uint8_t Line, std::uint8_t First, std::uint8_t Last, std::uint8_t Dir) {
   if (Dir != 1 && Dir != 2) return;
   if (FreePlacement) DrawWordFrame(Line, First, Last, Dir);
@@ -73,14 +82,7 @@ void CommitWord(std::uint8_t Line, std::uint8_t First, std::uint8_t Last, std::u
         if (vcl::TPicture* pic = TilePicture(set, c.Letter)) P->Picture().Assign(pic);
         if (P->HelpContext() == 1) {
           P->SetHint(P->Hint() + static_cast<char>(kStar));
-          if (AllowStarReplace) {
-            vcl::TCanvas& cv = P->Canvas();
-            cv.Brush().SetStyle(vcl::bsClear);
-            cv.Font().SetStyle(vcl::fsBold);
-            cv.Font().SetSize(13);
-            cv.Font().SetColor(vcl::clWhite);
-            cv.TextOut(14, 2, "*");
-          }
+          if (AllowStarReplace) DrawStarMark(P, vcl::clWhite);
         }
       }
     }

@@ -340,6 +340,9 @@ vcl::TShape* NewWordFrame(bool Outlined);
 // The outlined frame around the word on cells First..Last of Line (red across,
 // orange down), on the main window.
 void DrawWordFrame(std::uint8_t Line, std::uint8_t First, std::uint8_t Last, std::uint8_t Dir);
+// The "*" drawn over a tile picture that stands for a star (white on a laid
+// star, black on a taken-over cell).
+void DrawStarMark(vcl::TImage* Tile, TColor Color);
 void HighlightWord(std::uint8_t Mode, std::uint8_t First, std::uint8_t Last, std::uint8_t Line, std::uint8_t Dir);
 // The 52-character head of a portrait's list of laid words.
 std::string LaidWordsHeader();

@@ -209,12 +209,7 @@ void TMainScreen::FlashTimerTimer(vcl::TObject*) {
     for (vcl::TImage* t : TileImages) {
       if (t->Tag() != -2 || t->HelpContext() != 1) continue;
       interval = kSlowBlink;
-      vcl::TCanvas& cv = t->Canvas();
-      cv.Font().SetColor(odd ? kSilver : vcl::clWhite);
-      cv.Font().SetStyle(vcl::fsBold);
-      cv.Font().SetSize(13);
-      cv.Brush().SetStyle(vcl::bsClear);
-      cv.TextOut(14, 2, "*");
+      DrawStarMark(t, odd ? kSilver : vcl::clWhite);
       t->Repaint();
     }
   SetTag(Tag() >= 1000 ? 0 : Tag() + 1);

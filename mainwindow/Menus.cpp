@@ -295,14 +295,7 @@ void RepaintCommittedTiles() {
     if (hint.empty()) continue;
     const int set = ColouredTiles && hint.size() > 1 ? hint[1] - '0' : 1;
     if (vcl::TPicture* p = TilePicture(set, static_cast<std::uint8_t>(hint[0]))) t->Picture().Assign(p);
-    if (t->HelpContext() == 1 && AllowStarReplace) {
-      vcl::TCanvas& cv = t->Canvas();
-      cv.Font().SetColor(vcl::clWhite);
-      cv.Font().SetStyle(vcl::fsBold);
-      cv.Font().SetSize(13);
-      cv.Brush().SetStyle(vcl::bsClear);
-      cv.TextOut(14, 2, "*");
-    }
+    if (t->HelpContext() == 1 && AllowStarReplace) DrawStarMark(t, vcl::clWhite);
     t->Repaint();
   }
 }

@@ -328,14 +328,7 @@ void TMainScreen::RestoreTiles() {
     if (s.Tag == -2) {
       const int set = ColouredTiles && hint.size() >= 2 ? hint[1] - '0' : 1;
       ShowTilePicture(t, set, code);
-      if (star && AllowStarReplace) {
-        vcl::TCanvas& cv = t->Canvas();
-        cv.Font().SetColor(vcl::clWhite);
-        cv.Font().SetStyle(vcl::fsBold);
-        cv.Font().SetSize(13);
-        cv.Brush().SetStyle(vcl::bsClear);
-        cv.TextOut(14, 2, "*");
-      }
+      if (star && AllowStarReplace) DrawStarMark(t, vcl::clWhite);
       t->SetEnabled(true);
       t->SetHelpKeyword("");
     } else if (s.Tag == -1) {

@@ -198,12 +198,7 @@ void TMainScreen::DropTile(vcl::TImage* Clicked) {
       M->SetHint(std::string(1, static_cast<char>(kStar)));
       M->Repaint();
       Clicked->SetHelpContext(0);
-      vcl::TCanvas& cv = Clicked->Canvas();
-      cv.Brush().SetStyle(vcl::bsClear);
-      cv.Font().SetStyle(vcl::fsBold);
-      cv.Font().SetSize(13);
-      cv.Font().SetColor(vcl::clBlack);
-      cv.TextOut(14, 2, "*");
+      DrawStarMark(Clicked, vcl::clBlack);
       Clicked->Repaint();
     }
     return;
