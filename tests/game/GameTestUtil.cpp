@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "GameReset.h"
 #include "platform/audio/Audio.h"
 #include "platform/rtl/Cp1251.h"
 #include "platform/rtl/Path.h"
@@ -77,43 +78,16 @@ void LoadSamples() {
 std::vector<std::string> Played() { return audio::PlayLog(); }
 
 void ResetGameState() {
-  for (auto& col : Board)
-    for (TBoardCell& c : col) {
-      c = TBoardCell();
-      c.Letter = c.WorkLetter = c.BagLetter = kBlank;
-    }
-  for (int x = 1; x <= 15; ++x)
-    for (int y = 1; y <= 15; ++y) {
-      Board[x][y].Free = 1;
-      Board[x][y].Bonus = 1;
-    }
-  Board[8][8].Bonus = 6;
-  for (auto& col : WordMarks)
-    for (auto& m : col) m = 0;
-  SelectShapes.clear();
-  LastSelectShape = nullptr;
-  for (auto& rack : Racks)
-    for (TRackTile& t : rack) {
-      t = TRackTile();
-      t.Letter = kBlank;
-    }
+  testcommon::ClearBoardAndPlayers();
   for (TRackTile& t : WorkRack) {
     t = TRackTile();
     t.Letter = kBlank;
   }
-  for (TPlayer& p : Players) p = TPlayer();
-  for (auto& row : LaidWords)
-    for (TLaidWord& w : row) w = TLaidWord();
-  ClearStarCells();
-  Hints.clear();
-  MoveImages.clear();
   GameMode = 0;
   Intellect = 2;
-  CurrentPlayer = 1;
   PlayerCount = 2;
   GamePhase = 12;
-  GameStopped = DemoMode = MoveAccepted = QuickLook = HintUsed = false;
-  HintKeyPressed = SkipRequested = MoveTimeLimit = false;
+  DemoMode = MoveTimeLimit = false;
   HintsLeft = HintAllowance = 0;
   CurrentWord.clear();
   GameLimit.clear();
@@ -122,8 +96,6 @@ void ResetGameState() {
   SoundEffects = true;
   SoundAvailable = true;
   for (auto& d : DictOptions) d = 0;
-  Players[1].Name = A("ИГРОК");
-  Players[2].Name = A("КОМПЬЮТЕР");
 }
 
 void TempDirTest::SetUp() {
