@@ -457,8 +457,12 @@ TEST(Media, SongFolderHoldsExactlyTheListedSongs)
         }
     }
     EXPECT_EQ(found, listed);
-    EXPECT_FALSE(fs::exists(kProgramDir / "MEDIA" / "songs.lst"))
-        << "the game writes the play list itself";
+    // The build ships no play list; the game writes one when the player
+    // runs it in this folder, and then it holds whole song records.
+    const fs::path songList = kProgramDir / "MEDIA" / "songs.lst";
+    if (fs::exists(songList)) {
+        EXPECT_EQ(fs::file_size(songList) % 502, 0u) << "not a play list the game wrote";
+    }
 }
 
 TEST(MediaSongReader, RejectsBrokenFiles)

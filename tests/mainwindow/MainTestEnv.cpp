@@ -56,6 +56,9 @@ ProgramFolder::ProgramFolder(bool copyPictures) {
   if (!mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder");
   path_ = pattern;
   for (const char* dir : {"DICT", "MEDIA"}) fs::copy(program / dir, path_ / dir, fs::copy_options::recursive);
+  // Files the game writes itself, left in the program folder by a game the
+  // player ran there: every test starts from the data set as built.
+  for (const char* file : {"MEDIA/songs.lst", "DICT/diction.28", "DICT/diction.29"}) fs::remove(path_ / file);
   fs::copy(program / "lexaro.chm", path_ / "lexaro.chm");
   if (copyPictures)
     fs::copy(program / "GRAFIX", path_ / "GRAFIX", fs::copy_options::recursive);
