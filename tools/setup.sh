@@ -1,7 +1,9 @@
 # Shared by ./play and ./check: install what is missing, configure, build.
-# Usage: lexaro_setup <build-dir> [cmake options...]
 set -euo pipefail
 LEXARO_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+# What the build writes into the program folder is read by every account that
+# plays from it, whatever the builder's own umask.
+umask 022
 
 lexaro_install_packages() {
   local missing=()
@@ -18,8 +20,14 @@ lexaro_install_packages() {
     install -y --no-install-recommends "${missing[@]}"
 }
 
+# lexaro_build <build-dir> [--target <t>] [cmake options...]
 lexaro_build() {
   local dir=$1; shift
+  local target=()
+  if [ "${1:-}" = --target ]; then
+    target=(--target "$2")
+    shift 2
+  fi
   local gen=()
   command -v ninja >/dev/null && gen=(-G Ninja)
   if [ ! -f "$dir/CMakeCache.txt" ]; then
@@ -27,5 +35,5 @@ lexaro_build() {
   else
     cmake -S "$LEXARO_ROOT" -B "$dir" "$@" >/dev/null
   fi
-  cmake --build "$dir" -j "$(nproc)"
+  cmake --build "$dir" -j "$(nproc)" "${target[@]}"
 }

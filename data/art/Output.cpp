@@ -1,6 +1,8 @@
 #include "data/art/Output.h"
 
+#include <fcntl.h>
 #include <gif_lib.h>
+#include <unistd.h>
 
 #include <QPainter>
 
@@ -185,8 +187,15 @@ void Output::gif(const QString& name, const std::vector<QImage>& source, int del
 
     const std::string path = prepare(name).string();
     int error = 0;
-    GifFileType* gif = EGifOpenFileName(path.c_str(), false, &error);
-    if (!gif) throw std::runtime_error(path + ": " + GifErrorString(error));
+    // Opened here rather than by giflib, which creates its files 0600: the
+    // pictures are read by every account that plays from the folder.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) throw std::runtime_error("cannot write " + path);
+    GifFileType* gif = EGifOpenFileHandle(fd, &error);
+    if (!gif) {
+        ::close(fd);
+        throw std::runtime_error(path + ": " + GifErrorString(error));
+    }
     EGifSetGifVersion(gif, true);
     check(EGifPutScreenDesc(gif, w, h, 8, 0, colourMap), gif->Error, path);
     if (loop) {
