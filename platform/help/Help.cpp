@@ -1,6 +1,6 @@
 #include "platform/help/Help.h"
 
-#include <chm_lib.h>
+#include <mspack.h>
 
 #include <QDesktopServices>
 #include <QHBoxLayout>
@@ -14,7 +14,11 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <system_error>
 
@@ -81,6 +85,10 @@ QUrl TopicUrl(const QString& topic) {
 
 QString HtmlEscape(const QString& s) { return s.toHtmlEscaped(); }
 
+QString OpenErrorText(const QString& fileName) {
+    return QStringLiteral("Не удается открыть файл справки %1.").arg(fileName);
+}
+
 // The entities that sitemap values use.
 QString DecodeEntities(QString s) {
     QString out;
@@ -138,33 +146,143 @@ QString Attribute(const QString& tag, const QString& name) {
 
 // ---- the help file ---------------------------------------------------------
 
+// libmspack reads the help file through these: the file itself from disk, and
+// each object it extracts into memory.
+struct HelpIo : mspack_system {
+    QByteArray* out = nullptr;  // where the object being extracted goes
+};
+
+struct HelpIoFile {
+    std::FILE* in = nullptr;
+    QByteArray* out = nullptr;
+};
+
+mspack_file* IoOpen(mspack_system* self, const char* name, int mode) {
+    auto* f = new HelpIoFile;
+    if (mode == MSPACK_SYS_OPEN_READ) {
+        f->in = std::fopen(name, "rb");
+        if (!f->in) {
+            delete f;
+            return nullptr;
+        }
+    } else if (mode == MSPACK_SYS_OPEN_WRITE) {
+        f->out = static_cast<HelpIo*>(self)->out;
+        if (!f->out) {
+            delete f;
+            return nullptr;
+        }
+    } else {
+        delete f;
+        return nullptr;
+    }
+    return reinterpret_cast<mspack_file*>(f);
+}
+
+void IoClose(mspack_file* file) {
+    auto* f = reinterpret_cast<HelpIoFile*>(file);
+    if (f->in) std::fclose(f->in);
+    delete f;
+}
+
+// The file header's two format GUIDs, at 0x18 and 0x28, differ in their first
+// byte only. The free help compiler our help file is made with writes the
+// first one twice; the rest of its files is sound, so the second is put right
+// as the header is read.
+void MendHeaderGuid(unsigned char* head, std::size_t size) {
+    constexpr std::size_t kFirst = 0x18, kSecond = 0x28, kGuid = 16;
+    if (size < kSecond + kGuid || std::memcmp(head, "ITSF", 4) != 0) return;
+    if (head[kFirst] == 0x10 && std::memcmp(head + kFirst, head + kSecond, kGuid) == 0) head[kSecond] = 0x11;
+}
+
+int IoRead(mspack_file* file, void* buffer, int bytes) {
+    auto* f = reinterpret_cast<HelpIoFile*>(file);
+    if (!f->in || bytes < 0) return -1;
+    const bool atStart = ftello(f->in) == 0;
+    std::size_t got = std::fread(buffer, 1, static_cast<std::size_t>(bytes), f->in);
+    if (std::ferror(f->in)) return -1;
+    if (atStart) MendHeaderGuid(static_cast<unsigned char*>(buffer), got);
+    return static_cast<int>(got);
+}
+
+int IoWrite(mspack_file* file, void* buffer, int bytes) {
+    auto* f = reinterpret_cast<HelpIoFile*>(file);
+    if (!f->out || bytes < 0) return -1;
+    f->out->append(static_cast<const char*>(buffer), bytes);
+    return bytes;
+}
+
+int IoSeek(mspack_file* file, off_t offset, int mode) {
+    auto* f = reinterpret_cast<HelpIoFile*>(file);
+    if (!f->in) return -1;
+    int whence = mode == MSPACK_SYS_SEEK_START ? SEEK_SET : mode == MSPACK_SYS_SEEK_CUR ? SEEK_CUR : SEEK_END;
+    return fseeko(f->in, offset, whence) == 0 ? 0 : -1;
+}
+
+off_t IoTell(mspack_file* file) {
+    auto* f = reinterpret_cast<HelpIoFile*>(file);
+    return f->in ? ftello(f->in) : static_cast<off_t>(f->out->size());
+}
+
+void IoMessage(mspack_file*, const char*, ...) {}  // the viewer has its own messages
+void* IoAlloc(mspack_system*, size_t bytes) { return std::malloc(bytes); }
+void IoFree(void* p) { std::free(p); }
+void IoCopy(void* src, void* dest, size_t bytes) { std::memcpy(dest, src, bytes); }
+
 class ChmFile {
 public:
-    chmFile* h = nullptr;
     QString defaultTopic, title, indexFile;
 
-    explicit ChmFile(chmFile* f) : h(f) {}
-    ~ChmFile() { chm_close(h); }
+    // Null when the file cannot be read as a help file.
+    static std::unique_ptr<ChmFile> open(const std::string& path) {
+        std::error_code ec;
+        // Anything but a plain file (a pipe would block the game) is not a help file.
+        if (!std::filesystem::is_regular_file(path, ec)) return nullptr;
+        auto f = std::unique_ptr<ChmFile>(new ChmFile);
+        int selftest = MSPACK_ERR_OK;
+        MSPACK_SYS_SELFTEST(selftest);
+        if (selftest != MSPACK_ERR_OK) return nullptr;
+        f->d_ = mspack_create_chm_decompressor(&f->io_);
+        if (!f->d_) return nullptr;
+        f->path_ = path;  // libmspack keeps the name and opens it again for each object
+        f->h_ = f->d_->open(f->d_, f->path_.c_str());
+        if (!f->h_) return nullptr;
+        for (mschmd_file* o = f->h_->files; o; o = o->next) {
+            if (!o->filename) continue;
+            // Names match without regard to the case of ASCII letters, as the
+            // help system compares them.
+            f->byName_.emplace(QByteArray(o->filename).toLower(), o);
+        }
+        return f;
+    }
+
+    ~ChmFile() {
+        if (d_) {
+            if (h_) d_->close(d_, h_);
+            mspack_destroy_chm_decompressor(d_);
+        }
+    }
 
     // The object's path as the file stores it (names match without regard
     // to case); null when there is no such object.
-    QString find(const QString& objectPath, chmUnitInfo* ui) const {
-        QByteArray p = objectPath.toUtf8();
-        if (chm_resolve_object(h, p.constData(), ui) == CHM_RESOLVE_SUCCESS) return QString::fromUtf8(ui->path);
+    QString find(const QString& objectPath) const {
+        if (const mschmd_file* o = object(objectPath.toUtf8())) return QString::fromUtf8(o->filename);
         // A name in the pages' own code page.
-        p = QByteArray::fromStdString(ToGameText(objectPath));
-        if (chm_resolve_object(h, p.constData(), ui) == CHM_RESOLVE_SUCCESS) return DecodeText(ui->path);
+        if (const mschmd_file* o = object(QByteArray::fromStdString(ToGameText(objectPath))))
+            return DecodeText(QByteArray(o->filename));
         return QString();
     }
 
     std::optional<QByteArray> read(const QString& objectPath) const {
-        chmUnitInfo ui;
-        if (find(objectPath, &ui).isNull()) return std::nullopt;
-        if (ui.length > 64u * 1024 * 1024) return std::nullopt;  // not a help page
-        QByteArray data(static_cast<qsizetype>(ui.length), '\0');
-        LONGINT64 got = chm_retrieve_object(h, &ui, reinterpret_cast<unsigned char*>(data.data()), 0,
-                                            static_cast<LONGINT64>(ui.length));
-        if (got != static_cast<LONGINT64>(ui.length)) return std::nullopt;
+        const mschmd_file* o = object(objectPath.toUtf8());
+        if (!o) o = object(QByteArray::fromStdString(ToGameText(objectPath)));
+        if (!o) return std::nullopt;
+        if (o->length < 0 || o->length > 64 * 1024 * 1024) return std::nullopt;  // not a help page
+        QByteArray data;
+        data.reserve(static_cast<qsizetype>(o->length));
+        io_.out = &data;
+        int err = d_->extract(d_, const_cast<mschmd_file*>(o), "");
+        io_.out = nullptr;
+        if (err != MSPACK_ERR_OK || data.size() != static_cast<qsizetype>(o->length)) return std::nullopt;
         return data;
     }
 
@@ -189,20 +307,47 @@ public:
         }
     }
 
+    std::vector<std::string> names() const {
+        std::vector<std::string> out;
+        for (const mschmd_file* o = h_->files; o; o = o->next) out.emplace_back(o->filename);
+        return out;
+    }
+
     // The index when the settings do not name it: the first .hhk of the file.
     QString findIndex() const {
-        QString found;
-        chm_enumerate(h, CHM_ENUMERATE_NORMAL | CHM_ENUMERATE_FILES,
-                      [](chmFile*, chmUnitInfo* ui, void* ctx) -> int {
-                          QString path = QString::fromUtf8(ui->path);
-                          if (!path.endsWith(QLatin1String(".hhk"), Qt::CaseInsensitive))
-                              return CHM_ENUMERATOR_CONTINUE;
-                          *static_cast<QString*>(ctx) = path;
-                          return CHM_ENUMERATOR_SUCCESS;
-                      },
-                      &found);
-        return found;
+        for (const mschmd_file* o = h_->files; o; o = o->next) {
+            QString path = QString::fromUtf8(o->filename);
+            if (path.endsWith(QLatin1String(".hhk"), Qt::CaseInsensitive)) return path;
+        }
+        return QString();
     }
+
+private:
+    ChmFile() {
+        mspack_system& s = io_;
+        s.open = IoOpen;
+        s.close = IoClose;
+        s.read = IoRead;
+        s.write = IoWrite;
+        s.seek = IoSeek;
+        s.tell = IoTell;
+        s.message = IoMessage;
+        s.alloc = IoAlloc;
+        s.free = IoFree;
+        s.copy = IoCopy;
+        s.null_ptr = nullptr;
+    }
+
+    const mschmd_file* object(const QByteArray& name) const {
+        auto it = byName_.find(name.toLower());
+        return it == byName_.end() ? nullptr : it->second;
+    }
+
+    mutable HelpIo io_;
+    std::string path_;
+    mschm_decompressor* d_ = nullptr;
+    mschmd_header* h_ = nullptr;
+    std::map<QByteArray, mschmd_file*> byName_;
 };
 
 struct HelpIndex {
@@ -212,6 +357,7 @@ struct HelpIndex {
     };
     bool loaded = false;
     bool present = false;
+    bool damaged = false;  // named or found, but its bytes cannot be read
     std::vector<Entry> entries;
 };
 
@@ -289,10 +435,13 @@ public:
     bool showTopic(const QString& name) {
         if (!browser->chm) return false;
         QUrl url = TopicUrl(name);
-        chmUnitInfo ui;
-        QString stored = browser->chm->find(url.path(), &ui);
+        QString stored = browser->chm->find(url.path());
         if (stored.isNull() || stored.endsWith(QLatin1Char('/'))) {
             showMessage(QStringLiteral("В файле справки нет раздела «%1».").arg(name));
+            return false;
+        }
+        if (!browser->chm->read(stored)) {
+            showMessage(OpenErrorText(fileName));
             return false;
         }
         url.setPath(stored);
@@ -357,8 +506,24 @@ public:
     QPushButton* showButton = nullptr;
     HelpBrowser* browser = nullptr;
     QString topic;
+    QString fileName;  // for the message of a damaged file
     const std::vector<HelpIndex::Entry>* entries = nullptr;
 };
+
+THelpFile::THelpFile(const std::string& path) : chm_(ChmFile::open(path)) {}
+THelpFile::~THelpFile() = default;
+bool THelpFile::IsOpen() const { return chm_ != nullptr; }
+
+std::vector<std::string> THelpFile::Objects() const {
+    return chm_ ? chm_->names() : std::vector<std::string>();
+}
+
+std::optional<std::string> THelpFile::Read(std::string_view name) const {
+    if (!chm_) return std::nullopt;
+    auto data = chm_->read(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+    if (!data) return std::nullopt;
+    return data->toStdString();
+}
 
 // ---- the help system -------------------------------------------------------
 
@@ -376,6 +541,7 @@ HelpWindow& THookHelpSystem::window() {
     if (!window_) {
         window_ = std::make_unique<HelpWindow>();
         window_->setWindowTitle(QStringLiteral("Справка"));
+        window_->fileName = FromGameText(fileName_);
         window_->fillIndex(&index_->entries);
         if (chm_) window_->attach(chm_.get());
     }
@@ -384,9 +550,8 @@ HelpWindow& THookHelpSystem::window() {
 
 bool THookHelpSystem::loadFile() {
     if (chm_) return true;
-    chmFile* f = chm_open(path_.c_str());
-    if (!f) return false;
-    chm_ = std::make_unique<ChmFile>(f);
+    chm_ = ChmFile::open(path_);
+    if (!chm_) return false;
     chm_->readSystem();
     if (window_) window_->attach(chm_.get());
     return true;
@@ -394,7 +559,7 @@ bool THookHelpSystem::loadFile() {
 
 bool THookHelpSystem::openFile() {
     if (loadFile()) return true;
-    window().showMessage(QStringLiteral("Не удается открыть файл справки %1.").arg(FromGameText(fileName_)));
+    window().showMessage(OpenErrorText(FromGameText(fileName_)));
     return false;
 }
 
@@ -403,7 +568,10 @@ void THookHelpSystem::loadIndex() {
     index_->loaded = true;
     QString name = chm_->indexFile.isEmpty() ? chm_->findIndex() : ObjectPath(chm_->indexFile);
     auto data = name.isEmpty() ? std::nullopt : chm_->read(name);
-    if (!data) return;
+    if (!data) {
+        index_->damaged = !name.isEmpty() && !chm_->find(name).isNull();
+        return;
+    }
     index_->present = true;
     // Sitemap entries: <OBJECT type="text/sitemap"> with <param name=.. value=..>.
     // The first Name is the keyword, the first Local its topic.
@@ -453,7 +621,8 @@ bool THookHelpSystem::DisplayIndex(std::string_view keyword) {
     HelpWindow& w = window();
     if (!index_->present) {
         w.indexPane->hide();
-        w.showMessage(QStringLiteral("В файле справки нет предметного указателя."));
+        w.showMessage(index_->damaged ? OpenErrorText(FromGameText(fileName_))
+                                      : QStringLiteral("В файле справки нет предметного указателя."));
         return false;
     }
     w.indexPane->show();

@@ -12,6 +12,7 @@
 // Keywords are game text (Windows-1251), as the game compares and shows them.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,26 @@ namespace help {
 class ChmFile;
 struct HelpIndex;
 class HelpWindow;
+
+// The objects of a help file read as the viewer reads them, for checking a
+// help file without showing it.
+class THelpFile {
+public:
+    explicit THelpFile(const std::string& path);  // a disk path
+    ~THelpFile();
+    THelpFile(const THelpFile&) = delete;
+    THelpFile& operator=(const THelpFile&) = delete;
+
+    bool IsOpen() const;
+    // The stored names of the objects ("/rules.htm"), in the file's order.
+    std::vector<std::string> Objects() const;
+    // An object's bytes, its name matched as topic names are; none when the
+    // file has no such object or it cannot be read.
+    std::optional<std::string> Read(std::string_view name) const;
+
+private:
+    std::unique_ptr<ChmFile> chm_;
+};
 
 class THookHelpSystem {
 public:

@@ -1,7 +1,6 @@
 // The sounds, songs, fonts and help file of the default data set, as the
 // build leaves them in the program folder: each is of the kind the game's
 // loaders expect and plays, shows or reads back sensibly.
-#include <chm_lib.h>
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -22,10 +21,13 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "platform/help/Help.h"
 
 namespace fs = std::filesystem;
 
@@ -280,53 +282,29 @@ Song readSong(const std::vector<std::uint8_t>& b)
 
 // --- CHM -------------------------------------------------------------------
 
+// The help file through the viewer's own reader.
 class Chm {
 public:
-    explicit Chm(const fs::path& path) : file_(chm_open(path.c_str())) {}
-    ~Chm()
-    {
-        if (file_)
-            chm_close(file_);
-    }
-    Chm(const Chm&) = delete;
-    Chm& operator=(const Chm&) = delete;
+    explicit Chm(const fs::path& path) : file_(path.string()) {}
 
-    bool isOpen() const { return file_ != nullptr; }
+    bool isOpen() const { return file_.IsOpen(); }
+    bool has(const std::string& object) const { return file_.Read(object).has_value(); }
 
-    bool has(const std::string& object)
+    std::vector<std::uint8_t> read(const std::string& object) const
     {
-        chmUnitInfo info{};
-        return chm_resolve_object(file_, object.c_str(), &info) == CHM_RESOLVE_SUCCESS;
-    }
-
-    std::vector<std::uint8_t> read(const std::string& object)
-    {
-        chmUnitInfo info{};
-        if (chm_resolve_object(file_, object.c_str(), &info) != CHM_RESOLVE_SUCCESS)
-            return {};
-        std::vector<std::uint8_t> bytes(info.length);
-        const auto got = chm_retrieve_object(file_, &info, bytes.data(), 0,
-                                             static_cast<LONGINT64>(info.length));
-        bytes.resize(got > 0 ? std::size_t(got) : 0);
-        return bytes;
+        const std::optional<std::string> bytes = file_.Read(object);
+        return bytes ? std::vector<std::uint8_t>(bytes->begin(), bytes->end()) : std::vector<std::uint8_t>();
     }
 
     // The names of all ordinary files (topics, contents, index).
-    std::set<std::string> files()
+    std::set<std::string> files() const
     {
-        std::set<std::string> names;
-        chm_enumerate(
-            file_, CHM_ENUMERATE_NORMAL | CHM_ENUMERATE_FILES,
-            [](chmFile*, chmUnitInfo* ui, void* context) {
-                static_cast<std::set<std::string>*>(context)->insert(ui->path);
-                return CHM_ENUMERATOR_CONTINUE;
-            },
-            &names);
-        return names;
+        const std::vector<std::string> names = file_.Objects();
+        return std::set<std::string>(names.begin(), names.end());
     }
 
 private:
-    chmFile* file_;
+    help::THelpFile file_;
 };
 
 // A page's bytes as text, decoded by the charset its meta tag names, as a

@@ -167,6 +167,78 @@ TEST(Help, MissingOrBrokenFileFailsCleanly) {
     fs::remove_all(dir);
 }
 
+// Help files damaged where a reader divides, loops or reads past its data:
+// each opens and shows what it can, or shows the message; none stops the game.
+TEST(Help, DamagedFilesShowTheMessageOrWhatTheyHold) {
+    std::string good;
+    {
+        std::ifstream in(kFixture, std::ios::binary);
+        good.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_GT(good.size(), 4096u);
+    auto at = [&](const char* signature) {
+        std::size_t p = good.find(signature);
+        EXPECT_NE(p, std::string::npos) << signature;
+        return p;
+    };
+    // The reset table of the compressed section: version 2, then the entry
+    // size 8 and the table offset 0x28 at +8.
+    std::size_t resetTable = std::string::npos;
+    for (std::size_t p = 0; p + 0x28 <= good.size(); p += 4)
+        if (good.compare(p, 4, std::string("\2\0\0\0", 4)) == 0 &&
+            good.compare(p + 8, 8, std::string("\x08\0\0\0\x28\0\0\0", 8)) == 0)
+            resetTable = p;
+    ASSERT_NE(resetTable, std::string::npos);
+    const std::size_t lzxc = at("LZXC"), itsp = at("ITSP"), pmgl = at("PMGL");
+    auto put32 = [](std::string bytes, std::size_t offset, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) bytes[offset + i] = static_cast<char>(v >> (8 * i));
+        return bytes;
+    };
+
+    // opens: the file is still read as a help file (what is sound in it shows);
+    // otherwise every call shows the message.
+    struct Case { const char* what; std::string bytes; bool opens; bool pages; };
+    const std::vector<Case> cases = {
+        {"zero block length in the reset table", put32(good, resetTable + 0x20, 0), true, false},
+        {"no windows per reset", put32(good, lzxc + 16, 0), true, true},
+        {"zero window size", put32(good, lzxc + 12, 0), true, false},
+        {"zero reset interval", put32(good, lzxc + 8, 0), true, false},
+        {"a directory chunk that is its own next", put32(good, pmgl + 0x10, 0), true, true},
+        {"a directory of 2^32-1 chunks", put32(good, itsp + 0x2C, 0xFFFFFFFFu), false, false},
+        {"a directory chunk size of zero", put32(good, itsp + 0x10, 0), false, false},
+        {"cut after 204 bytes", good.substr(0, 204), false, false},
+        {"cut inside the compressed pages", good.substr(0, resetTable - 64), true, false},
+    };
+    const fs::path dir = fs::temp_directory_path() / ("lexaro-help-bad-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string file = (dir / "lexaro.chm").string();
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << c.bytes;
+        help::THookHelpSystem h(file);
+        const std::vector<std::string> keywords = h.IndexKeywords();
+        EXPECT_EQ(h.ShowTopic("rules.htm"), c.pages);
+        ASSERT_NE(h.Window(), nullptr);
+        if (c.pages) {
+            EXPECT_EQ(h.CurrentTopic(), "/rules.htm");
+            EXPECT_TRUE(PageText(h).contains(QStringLiteral("Правила игры")));
+            EXPECT_EQ(keywords.size(), 4u);
+        } else {
+            EXPECT_EQ(h.CurrentTopic(), "");
+            EXPECT_TRUE(PageText(h).contains(QStringLiteral("Не удается открыть файл справки")))
+                << PageText(h).toStdString();
+            EXPECT_TRUE(keywords.empty());
+        }
+        EXPECT_EQ(h.LookUp(Ansi("АБА")), c.pages);
+        EXPECT_EQ(h.ShowTopic(""), c.pages) << "the start page";
+        if (!c.opens) {
+            EXPECT_TRUE(PageText(h).contains(QStringLiteral("Не удается открыть файл справки")));
+        }
+        h.CloseAll();
+    }
+    fs::remove_all(dir);
+}
+
 // The game names its help file as it writes names: any case, backslashes.
 TEST(Help, HelpFileIsFoundByItsGameName) {
     const fs::path old = fs::current_path();
