@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <QtGlobal>
+
 #include "game/Procs.h"
 
 namespace fuzz {
@@ -38,6 +40,14 @@ inline void EnterWorkFolder() {
   std::atexit([] {
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
+  });
+}
+
+// The offscreen window system's notes on every window shown ("does not
+// support raise()") would fill the logs; errors still show.
+inline void QuietWindowSystem() {
+  qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+    if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", qPrintable(text));
   });
 }
 

@@ -9,6 +9,7 @@
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::EnterWorkFolder();
   vcl::test::InitHeadless();
+  fuzz::QuietWindowSystem();
   return 0;
 }
 
