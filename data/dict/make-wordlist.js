@@ -354,8 +354,12 @@ report.push('words: ' + words.length);
 for (const s of STOCK_ORDER) report.push('stock ' + (s || 'none') + ': ' + count((w) => entries.get(w).stock === s));
 for (const [t, m] of THEME_MARKERS) report.push('theme ' + m + ' (' + t + '): ' + count((w) => themeOf.get(w).has(t)));
 for (let len = 2; len <= 15; len++) report.push('length ' + len + ': ' + count((w) => w.length === len));
-// A spelling counts as dropped only when no other reading of it was kept.
-for (const [k, v] of Object.entries(dropped)) report.push('dropped ' + k + ': ' + [...v].filter((w) => !entries.has(w)).length);
+// A spelling counts as dropped only when no other reading of it was kept,
+// and only once: the proper-name check below counts its own.
+const droppedAsName = new Set([...names.rule, ...names.review]);
+for (const [k, v] of Object.entries(dropped)) {
+  report.push('dropped ' + k + ': ' + [...v].filter((w) => !entries.has(w) && !droppedAsName.has(w)).length);
+}
 report.push('names dropped by rule: ' + names.rule.length);
 report.push('names dropped by review: ' + names.review.length);
 report.push('kept by review, sharing a name: ' + names.keptCommon.length);
