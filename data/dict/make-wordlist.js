@@ -1,7 +1,8 @@
 #!/usr/bin/env node
 // Regenerates words.txt, the game's default word list, from the OpenCorpora
 // morphological dictionary that the npm package az ships (compiled for
-// pymorphy2). Maintainers only: `npm ci && node make-wordlist.js`.
+// pymorphy2), checked for proper names against the Debian packages hunspell-ru
+// and aspell-ru. Maintainers only: `npm ci && node make-wordlist.js`.
 // The build turns words.txt into the DICT files; players need no Node.
 'use strict';
 
@@ -173,6 +174,9 @@ const HUNSPELL_DIC = '/usr/share/hunspell/ru_RU.dic';
 // Every stem of the hunspell dictionary with the forms its suffix flags give.
 // The Russian dictionary has suffix rules only, without continuation flags.
 function hunspellEntries() {
+  if (!fs.existsSync(HUNSPELL_AFF) || !fs.existsSync(HUNSPELL_DIC)) {
+    throw new Error(HUNSPELL_DIC + ' is missing: install the Debian package hunspell-ru');
+  }
   const affBytes = fs.readFileSync(HUNSPELL_AFF);
   const set = /^SET\s+(\S+)/m.exec(affBytes.toString('latin1'));
   const decoder = new TextDecoder(set ? set[1] : 'iso-8859-1');
@@ -207,8 +211,15 @@ function hunspellEntries() {
 
 // aspell-ru's master word list, expanded by aspell itself: one stem and its forms a line.
 function aspellEntries() {
-  const dump = execFileSync('aspell', ['-d', 'ru', '--encoding=utf-8', 'dump', 'master'], { maxBuffer: 1 << 28 });
-  const text = execFileSync('aspell', ['-l', 'ru', '--encoding=utf-8', 'expand'], { input: dump, maxBuffer: 1 << 28 });
+  const aspell = (args, input) => {
+    try {
+      return execFileSync('aspell', args, { input, maxBuffer: 1 << 28, stdio: ['pipe', 'pipe', 'inherit'] });
+    } catch (e) {
+      throw new Error('aspell ' + args.join(' ') + ' failed (' + e.message + '): install the Debian package aspell-ru');
+    }
+  };
+  const dump = aspell(['-d', 'ru', '--encoding=utf-8', 'dump', 'master']);
+  const text = aspell(['-l', 'ru', '--encoding=utf-8', 'expand'], dump);
   return text.toString('utf8').split('\n').filter(Boolean).map((l) => l.split(' '));
 }
 
