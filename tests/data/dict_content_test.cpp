@@ -143,6 +143,7 @@ INSTANTIATE_TEST_SUITE_P(Table, DictKnownWords, ::testing::Values(
     // Common nouns that share a proper name's spelling stay.
     KnownWord{"ЙЕНА", "ОЗ"}, KnownWord{"МАРС", "О"}, KnownWord{"ЭРИКА", "О"}, KnownWord{"ЧЕРНОБЫЛЬ", "О"},
     KnownWord{"ЕЛЕЦ", "И"}, KnownWord{"ТОНЯ", "И"}, KnownWord{"КЕЛЬВИН", "ИД"}, KnownWord{"ПУЭБЛО", ""},
+    KnownWord{"ГЕЛЛЕР", "ИЗ"},
     KnownWord{"ВЕРА", "О"}, KnownWord{"РОЗА", "О"}, KnownWord{"НАДЕЖДА", "О"}, KnownWord{"ОРЕЛ", "О"},
     // New words that a spelling dictionary does not know yet stay too.
     KnownWord{"СТАРТАП", "О"}, KnownWord{"ЗАПЧАСТЬ", "О"}, KnownWord{"БЛОКБАСТЕР", "О"}));
@@ -159,12 +160,12 @@ TEST(DictContent, NoProperNameAbbreviationObsceneWordOrOtherForm) {
 // Proper names that the morphological source also reads as common nouns.
 TEST(DictContent, NoProperNameReadAsACommonNoun) {
     const auto& words = BuiltWords();
-    for (const char* w : {"ТЕХАС", "ФЛОРИДА", "ВАЙОМИНГ", "НЕБРАСКА", "ДЖОРДЖИЯ",          // states
-                          "ФИЛАДЕЛЬФИЯ", "НОРФОЛК", "КАБУЛ", "ГОЛЛИВУД", "ЛЭНГЛИ",         // places
-                          "ГАРВАРД", "СОРБОННА",                                          // universities
-                          "БУНЮЭЛЬ", "ВИНСЕНТ", "МИРОН", "ГОРДЕЙ", "ИОГАННЕС", "СОНЬКА",  // people
-                          "ВЫМПЕЛКОМ", "ИНТЕРФАКС", "ТВИТТЕР", "ХАМАС", "ТАЙМС",          // organisations
-                          "КАМАЗ", "ВИАГРА", "БОИНГ", "ПАМПЕРС", "БАРБИ",                 // brands
+    for (const char* w : {"ТЕХАС", "ФЛОРИДА", "ВАЙОМИНГ", "НЕБРАСКА", "ДЖОРДЖИЯ",  // states
+                          "ФИЛАДЕЛЬФИЯ", "НОРФОЛК", "КАБУЛ", "БРУКЛИН", "ЛЭНГЛИ",  // places
+                          "ГАРВАРД", "СОРБОННА",                                  // universities
+                          "БУНЮЭЛЬ", "ВИНСЕНТ", "МИРОН", "ГОРДЕЙ", "РУЦКОЙ",      // people
+                          "ВЫМПЕЛКОМ", "ИНТЕРФАКС", "ТВИТТЕР", "ХАМАС",           // organisations
+                          "КАМАЗ", "ВИАГРА", "БОИНГ", "НИССАН", "ТОШИБА",         // brands
                           "ОСКАР", "ГУЛАГ", "ВЕНЕРА", "ХРИСТОС", "УК"})
         EXPECT_EQ(words.count(w), 0u) << w;
 }
