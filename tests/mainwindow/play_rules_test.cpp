@@ -179,5 +179,114 @@ TEST_F(RulesTest, AnExchangeThatReturnsNoTileIsNoPass) {
   EXPECT_EQ(tile->Tag(), 1) << "still the player's tile";
 }
 
+// Pixels of a picture inside a rectangle: how many match a test.
+template <class Test>
+int CountPixels(const QImage& shot, const QRect& r, Test test) {
+  int n = 0;
+  for (int y = r.top(); y <= r.bottom(); ++y)
+    for (int x = r.left(); x <= r.right(); ++x) n += test(QColor(shot.pixel(x, y)));
+  return n;
+}
+bool Near(const QColor& c, int r, int g, int b) {
+  return std::abs(c.red() - r) < 40 && std::abs(c.green() - g) < 40 && std::abs(c.blue() - b) < 40;
+}
+
+// The quick look's points stand on their own plate over the word: white on
+// blue, and red on maroon for the word a hint offered, as the window shows them.
+TEST_F(RulesTest, QuickLookPointsShowOnTheirPlate) {
+  struct Look {
+    const char* name;
+    bool hinted;
+    int text[3], plate[3];
+  };
+  for (const Look& c : {Look{"plain", false, {255, 255, 255}, {0, 0, 255}},
+                        Look{"hinted", true, {255, 0, 0}, {128, 0, 0}}}) {
+    SCOPED_TRACE(c.name);
+    StartAgainstComputer(1);
+    ASSERT_EQ(CurrentPlayer, 1);
+    Deal(1, "КОТ");
+    LayAcross(1, 7, 8, 3);
+    if (c.hinted) {
+      TCandidate h;
+      h.Word = Codes("КОТ");
+      h.Start = 7;
+      h.Line = 8;
+      h.Dir = 1;
+      Hints.push_back(h);
+    }
+    vcl::TLabel* label = MainScreen->Prevalue[1];
+    QImage shot;
+    QRect plate;
+    vcl::TTimer watch(nullptr);
+    watch.SetInterval(100);
+    watch.OnTimer = [&](vcl::TObject*) {
+      if (!shot.isNull() || !label->Visible()) return;
+      shot = MainScreen->Widget()->grab().toImage();
+      plate = QRect(label->Left(), label->Top(), label->Width(), label->Height());
+    };
+    watch.SetEnabled(true);
+    Press(MainScreen->PreviewButton);
+    watch.SetEnabled(false);
+    ASSERT_FALSE(shot.isNull()) << "the points were shown";
+    EXPECT_EQ(plate.topLeft(), QPoint(28 * 7 + 168, 28 * 8 + 25));
+    ASSERT_GT(plate.width() * plate.height(), 100);
+    const int all = plate.width() * plate.height();
+    const int onPlate = CountPixels(shot, plate, [&](const QColor& p) { return Near(p, c.plate[0], c.plate[1], c.plate[2]); });
+    const int text = CountPixels(shot, plate, [&](const QColor& p) { return Near(p, c.text[0], c.text[1], c.text[2]); });
+    EXPECT_GT(onPlate, all / 2) << onPlate << " of " << all;
+    EXPECT_GT(text, 15) << "the points are drawn";
+    EXPECT_FALSE(label->Visible()) << "hidden after the blinking";
+    TearDown();
+    SetUp();
+  }
+}
+
+// The 32 letters of the star window lie inside the panel of its picture,
+// clear of the caption band, and every row of them shows.
+TEST_F(RulesTest, StarWindowLettersLieInsideItsPanel) {
+  StartAgainstComputer(1);
+  ASSERT_EQ(CurrentPlayer, 1);
+  Deal(1, "К*Т");
+  LayAcross(1, 7, 8, 3);
+  static QImage shot;
+  shot = QImage();
+  vcl::SetModalHook([](vcl::TForm& form) {
+    if (&form == StarWindow) {
+      if (shot.isNull()) shot = StarWindow->Widget()->grab().toImage();
+      StarWindow->SetModalResult(vcl::mrNo);
+    } else if (&form == ErrorWindow) {
+      ErrorWindow->X_Button->Click();
+    } else {
+      form.SetModalResult(vcl::mrNo);
+    }
+  });
+  Press(GoButton());
+  ASSERT_FALSE(shot.isNull()) << "the star window was shown";
+  ASSERT_NE(StarWinBitmap, nullptr);
+  const QImage back = StarWinBitmap->Image().convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(shot.size(), back.size());
+  // The panel drawn in the picture, and the cancel button below it.
+  const QRect panel(6, 28, 194, 146), cancel(162, 177, 33, 33);
+  const auto letterInk = [&](int x, int y) {
+    const QColor p(shot.pixel(x, y));
+    return shot.pixel(x, y) != back.pixel(x, y) && p.red() > 150 && p.green() < 100 && p.blue() < 100;
+  };
+  int outside = 0;
+  int rows[6] = {};
+  for (int y = 0; y < shot.height(); ++y)
+    for (int x = 0; x < shot.width(); ++x) {
+      if (!letterInk(x, y) || cancel.contains(x, y)) continue;
+      if (!panel.contains(x, y)) {
+        ++outside;
+        continue;
+      }
+      ++rows[std::min(5, (y - panel.top()) / 24)];
+    }
+  EXPECT_EQ(outside, 0) << "letter pixels outside the panel";
+  for (int r = 0; r < 6; ++r) EXPECT_GT(rows[r], 20) << "row " << r;
+  for (const vcl::TLabel* l : StarWindow->Labels)
+    EXPECT_TRUE(panel.contains(QRect(l->Left(), l->Top(), l->Width(), l->Height()))) << l->Name();
+}
+
 }  // namespace
 }  // namespace playtest
