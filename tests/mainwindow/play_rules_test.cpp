@@ -206,14 +206,7 @@ TEST_F(RulesTest, QuickLookPointsShowOnTheirPlate) {
     ASSERT_EQ(CurrentPlayer, 1);
     Deal(1, "КОТ");
     LayAcross(1, 7, 8, 3);
-    if (c.hinted) {
-      TCandidate h;
-      h.Word = Codes("КОТ");
-      h.Start = 7;
-      h.Line = 8;
-      h.Dir = 1;
-      Hints.push_back(h);
-    }
+    if (c.hinted) Hints.push_back(TCandidate{.Word = Codes("КОТ"), .Start = 7, .Line = 8, .Dir = 1});
     vcl::TLabel* label = MainScreen->Prevalue[1];
     QImage shot;
     QRect plate;
