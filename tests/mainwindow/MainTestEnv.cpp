@@ -12,6 +12,7 @@
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/Random.h"
 #include "platform/vcl/TestSupport.h"
+#include "tests/common/ModalWatchdog.h"
 #include "windows/Splash.h"
 
 namespace fs = std::filesystem;
@@ -34,7 +35,7 @@ class Environment : public ::testing::Environment {
     rtl::SetRandSeed(12345);
     vcl::SetErrorBoxHook([](const std::string& text) { ErrorBoxes.push_back(text); });
     vcl::SetMessageBoxHook([](const std::string& text, const std::string&) { ErrorBoxes.push_back(text); });
-    vcl::SetModalHook([](vcl::TForm& form) {
+    testcommon::SetWatchedModalHook([](vcl::TForm& form) {
       if (&form != ErrorWindow) return;
       Questions.push_back({ErrorWindow->Text->Caption(), form.Left(), form.Top(), form.Tag()});
       if (NextAnswer == Answer::Yes && form.Tag() == 2)

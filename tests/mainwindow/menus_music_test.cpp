@@ -19,6 +19,7 @@
 #include "platform/rtl/Cp1251.h"
 #include "platform/vcl/TestSupport.h"
 #include "play_env.h"
+#include "tests/common/ModalWatchdog.h"
 #include "windows/Optns.h"
 #include "windows/newgame.h"
 
@@ -296,7 +297,7 @@ class SettingsMusicTest : public MusicTest {
     MusicTest::TearDown();
   }
   void Settings(const std::function<void()>& change) {
-    vcl::SetModalHook([&](vcl::TForm& form) {
+    testcommon::SetWatchedModalHook([&](vcl::TForm& form) {
       ASSERT_EQ(&form, Options);
       hint_ = form.Hint();
       change();
@@ -354,7 +355,7 @@ TEST_F(SettingsMusicTest, TheNewGameWindowOpensTheSettingsOnTheAskedPage) {
   for (int page : {1, 3}) {
     int shown = -1;
     std::string hint;
-    vcl::SetModalHook([&](vcl::TForm& form) {
+    testcommon::SetWatchedModalHook([&](vcl::TForm& form) {
       ASSERT_EQ(&form, Options);
       shown = Options->PageControl1->ActivePageIndex();
       hint = form.Hint();

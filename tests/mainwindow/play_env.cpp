@@ -6,6 +6,7 @@
 #include "platform/rtl/Cp1251.h"
 #include "platform/rtl/Random.h"
 #include "platform/vcl/TestSupport.h"
+#include "tests/common/ModalWatchdog.h"
 #include "windows/Images.h"
 #include "windows/newgame.h"
 
@@ -51,7 +52,7 @@ void PlayTest::SetUp() {
   mwtest::StartGame();
   vcl::Application->CreateForm(NewGameWindow);
   vcl::Application->CreateForm(ImageScreen);
-  vcl::SetModalHook(AnswerModal);
+  testcommon::SetWatchedModalHook(AnswerModal);
   ASSERT_TRUE(MainScreen->Loaded());
   SoundEffects = false;
   AutoLetterChoice = false;

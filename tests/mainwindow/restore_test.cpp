@@ -21,6 +21,7 @@
 #include "platform/vcl/TestSupport.h"
 #include "platform/vcl/Timer.h"
 #include "play_env.h"
+#include "tests/common/ModalWatchdog.h"
 #include "windows/newgame.h"
 #include "windows/savegame.h"
 
@@ -142,7 +143,7 @@ class RestoreTest : public PlayTest {
   void SetUp() override {
     PlayTest::SetUp();
     vcl::Application->CreateForm(SaveGameWindow);
-    vcl::SetModalHook(AnswerModal);
+    testcommon::SetWatchedModalHook(AnswerModal);
     SlotToClick = 1;
     SaveWindowShown = 0;
     SlotCaptions.clear();
