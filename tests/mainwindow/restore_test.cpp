@@ -3,6 +3,8 @@
 // safe's drawers; then the restored game is played on.
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -329,6 +331,36 @@ TEST_F(RestoreTest, RestoreItemOfAnotherKnownPlayerSwitchesTheFirstPlayer) {
   GameSnapshot now = GameSnapshot::Take();
   now.players[0] = his.players[0];
   ExpectSameGame(his, now);
+}
+
+// A portrait from a sub-folder of the portrait folder is found there: the
+// restore item keeps its name, the settings file too, and the player shows it.
+TEST_F(RestoreTest, RestoreItemKeepsAPortraitChosenFromASubFolder) {
+  KnownPlayers[1].Name = rtl::Ansi("ВАСЯ");
+  KnownPlayers[1].Portrait = "Kotik1";  // GRAFIX\PLAYERS\Zveri\Kotik1.bmp
+  KnownPlayers[1].Id = 100;
+  MainScreen->AddRestoreItem(0);
+  PlayOpening();
+  if (HasFatalFailure()) return;
+  const TPlayer me = Players[1];
+  Players[1] = KnownPlayers[1];
+  Save(2);
+  Players[1] = me;
+
+  vcl::TMenuItem* item = MainScreen->N5->Items(0);
+  for (int round = 1; round <= 3; ++round) {
+    SCOPED_TRACE(round);
+    SlotToClick = round == 1 ? 0 : 2;  // left with Esc first, then restored twice
+    item->Click();
+    EXPECT_EQ(KnownPlayers[1].Portrait.str(), "Kotik1");
+  }
+  EXPECT_EQ(Players[1].Portrait.str(), "Kotik1");
+  EXPECT_EQ(U(Players[1].Name.str()), "ВАСЯ");
+  vcl::TPicture kotik;
+  kotik.LoadFromFile("GRAFIX\\PLAYERS\\Zveri\\Kotik1.bmp");
+  ASSERT_NE(Player1Picture, nullptr);
+  EXPECT_TRUE(Player1Picture->Graphic()->Image() == kotik.Graphic()->Image()) << "the player shows his portrait";
+  EXPECT_TRUE(mwtest::ErrorBoxes.empty());
 }
 
 // The clocks, the move timer and the prompt follow the restored limit and
