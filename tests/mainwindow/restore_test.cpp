@@ -182,6 +182,21 @@ class RestoreTest : public PlayTest {
     PickLetters();
   }
 
+  // Vasya, known player 1 with this portrait and a restore item, has his own
+  // game in his second slot; the first player (me) has played the opening.
+  void SaveAKnownPlayersGame(const char* portrait, TPlayer& me) {
+    KnownPlayers[1].Name = rtl::Ansi("ВАСЯ");
+    KnownPlayers[1].Portrait = portrait;
+    KnownPlayers[1].Id = 100;
+    MainScreen->AddRestoreItem(0);
+    PlayOpening();
+    if (HasFatalFailure()) return;
+    me = Players[1];
+    Players[1] = KnownPlayers[1];
+    Save(2);
+    Players[1] = me;
+  }
+
   void Save(int slot) {
     SlotToClick = slot;
     Press(MainScreen->s_button);
@@ -287,18 +302,9 @@ TEST_F(RestoreTest, DemoGameRefusesBothCommands) {
 // A known player's restore item lists that player's slots and makes him the
 // first player; left with Esc it gives the first player back.
 TEST_F(RestoreTest, RestoreItemOfAnotherKnownPlayerSwitchesTheFirstPlayer) {
-  KnownPlayers[1].Name = rtl::Ansi("ВАСЯ");
-  KnownPlayers[1].Portrait = "nosuch";
-  KnownPlayers[1].Id = 100;
-  MainScreen->AddRestoreItem(0);
-  PlayOpening();
+  TPlayer me;
+  SaveAKnownPlayersGame("nosuch", me);
   if (HasFatalFailure()) return;
-  const TPlayer me = Players[1];
-
-  // Vasya's own game, in his second slot.
-  Players[1] = KnownPlayers[1];
-  Save(2);
-  Players[1] = me;
   ASSERT_TRUE(fs::exists(formats::SaveFileName(100, 2)));
   const GameSnapshot his = GameSnapshot::Take();
   PlayOneRound();
@@ -336,16 +342,9 @@ TEST_F(RestoreTest, RestoreItemOfAnotherKnownPlayerSwitchesTheFirstPlayer) {
 // A portrait from a sub-folder of the portrait folder is found there: the
 // restore item keeps its name, the settings file too, and the player shows it.
 TEST_F(RestoreTest, RestoreItemKeepsAPortraitChosenFromASubFolder) {
-  KnownPlayers[1].Name = rtl::Ansi("ВАСЯ");
-  KnownPlayers[1].Portrait = "Kotik1";  // GRAFIX\PLAYERS\Zveri\Kotik1.bmp
-  KnownPlayers[1].Id = 100;
-  MainScreen->AddRestoreItem(0);
-  PlayOpening();
+  TPlayer me;
+  SaveAKnownPlayersGame("Kotik1", me);  // GRAFIX\PLAYERS\Zveri\Kotik1.bmp
   if (HasFatalFailure()) return;
-  const TPlayer me = Players[1];
-  Players[1] = KnownPlayers[1];
-  Save(2);
-  Players[1] = me;
 
   vcl::TMenuItem* item = MainScreen->N5->Items(0);
   for (int round = 1; round <= 3; ++round) {
