@@ -51,11 +51,13 @@ const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new Environ
 
 void AnswerQuestions(Answer a) { NextAnswer = a; }
 
-ProgramFolder::ProgramFolder(bool copyPictures) {
+ProgramFolder::ProgramFolder(bool copyPictures, const std::string& nested) {
   const fs::path program = LEXARO_PROGRAM_DIR;
   std::string pattern = (fs::temp_directory_path() / "lexaro-main.XXXXXX").string();
   if (!mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder");
-  path_ = pattern;
+  root_ = pattern;
+  path_ = nested.empty() ? root_ : root_ / nested;
+  fs::create_directories(path_);
   for (const char* dir : {"DICT", "MEDIA"}) fs::copy(program / dir, path_ / dir, fs::copy_options::recursive);
   // Files the game writes itself, left in the program folder by a game the
   // player ran there: every test starts from the data set as built.
@@ -77,7 +79,7 @@ ProgramFolder::ProgramFolder(bool copyPictures) {
 ProgramFolder::~ProgramFolder() {
   fs::current_path(previous_);
   std::error_code ec;
-  fs::remove_all(path_, ec);
+  fs::remove_all(root_, ec);
 }
 
 void StartGame() {

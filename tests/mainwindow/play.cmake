@@ -6,4 +6,5 @@ lexaro_test(mainwindow_play_tests
     ${CMAKE_CURRENT_LIST_DIR}/play_env.cpp
     ${CMAKE_CURRENT_LIST_DIR}/play_game_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/play_mouse_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/play_folder_test.cpp
   LIBS lexaro_mainwindow lexaro_game lexaro_vcl lexaro_audio lexaro_rtl)

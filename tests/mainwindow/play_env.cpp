@@ -46,7 +46,8 @@ void AnswerModal(vcl::TForm& form) {
 void AnswerQuestions(bool yes) { YesAnswers = yes; }
 
 void PlayTest::SetUp() {
-  folder_ = std::make_unique<mwtest::ProgramFolder>();
+  folder_ = std::make_unique<mwtest::ProgramFolder>(false, nestedFolder_);
+  PrepareFolder();
   Messages.clear();
   YesAnswers = false;
   mwtest::StartGame();
