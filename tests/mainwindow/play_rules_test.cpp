@@ -19,6 +19,7 @@
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/Timer.h"
 #include "play_env.h"
+#include "tests/common/ModalWatchdog.h"
 
 namespace playtest {
 namespace {
@@ -119,7 +120,7 @@ TEST_F(RulesTest, AnUnreadableDictionaryGivesTheStarsBack) {
   LayAcross(1, 7, 8, 3);
   static int asked;
   asked = 0;
-  vcl::SetModalHook([](vcl::TForm& form) {
+  testcommon::SetWatchedModalHook([](vcl::TForm& form) {
     if (&form == StarWindow) {
       ++asked;
       StarWindow->SetTag(0x80);  // А
@@ -243,7 +244,7 @@ TEST_F(RulesTest, StarWindowLettersLieInsideItsPanel) {
   LayAcross(1, 7, 8, 3);
   static QImage shot;
   shot = QImage();
-  vcl::SetModalHook([](vcl::TForm& form) {
+  testcommon::SetWatchedModalHook([](vcl::TForm& form) {
     if (&form == StarWindow) {
       if (shot.isNull()) shot = StarWindow->Widget()->grab().toImage();
       StarWindow->SetModalResult(vcl::mrNo);
