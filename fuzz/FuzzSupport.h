@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include <QString>
 #include <QtGlobal>
 
 #include "game/Procs.h"
