@@ -1,5 +1,7 @@
 #include "SelfPlay.h"
 
+#include <algorithm>
+
 #include "GameReset.h"
 #include "opponent/VirtOpp.h"
 #include "platform/rtl/Cp1251.h"
@@ -124,6 +126,36 @@ Position Capture(std::uint8_t Mover) {
   p.LaidWords = LaidWords;
   p.Mover = Mover;
   return p;
+}
+
+std::vector<std::string> LogMismatches(const Position& Before, const std::vector<TLaidWord>& Logged) {
+  std::vector<std::string> out;
+  auto text = [](std::string_view codes) { return rtl::Cp1251ToUtf8(ConvertWordCoding(codes, 1)); };
+  auto cellAt = [](int dir, int line, int p) -> const TBoardCell& { return dir == 1 ? Board[p][line] : Board[line][p]; };
+  for (const TLaidWord& w : Logged) {
+    std::string reads;
+    for (int p = w.First; p <= w.Last && p >= 1 && p <= 15; ++p) reads += static_cast<char>(cellAt(w.Dir, w.Line, p).Letter);
+    if (reads != w.Word.str()) out.push_back("logged " + text(w.Word.view()) + " but the board reads " + text(reads));
+  }
+  for (int x = 1; x <= 15; ++x)
+    for (int y = 1; y <= 15; ++y) {
+      if (Before.Board[x][y].Letter != kBlank || Board[x][y].Letter == kBlank) continue;
+      for (int dir = 1; dir <= 2; ++dir) {
+        const int line = dir == 1 ? y : x;
+        int first = dir == 1 ? x : y, last = first;
+        while (first > 1 && cellAt(dir, line, first - 1).Letter != kBlank) --first;
+        while (last < 15 && cellAt(dir, line, last + 1).Letter != kBlank) ++last;
+        if (last == first) continue;
+        std::string run;
+        for (int p = first; p <= last; ++p) run += static_cast<char>(cellAt(dir, line, p).Letter);
+        bool logged = false;
+        for (const TLaidWord& w : Logged)
+          logged = logged || (w.Dir == dir && w.Line == line && w.First == first && w.Last == last && w.Word.str() == run);
+        const std::string problem = "the run " + text(run) + " through a new tile is not logged";
+        if (!logged && std::find(out.begin(), out.end(), problem) == out.end()) out.push_back(problem);
+      }
+    }
+  return out;
 }
 
 void Restore(const Position& p) {

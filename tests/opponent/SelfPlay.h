@@ -56,6 +56,12 @@ struct Position {
 Position Capture(std::uint8_t Mover);
 void Restore(const Position& p);
 
+// What the log of a move says against the board it left, from the position
+// before it: each logged word the board does not read at its span, and each
+// run of two or more letters through a new tile that the move did not log,
+// in UTF-8. Empty when the log and the board agree.
+std::vector<std::string> LogMismatches(const Position& Before, const std::vector<TLaidWord>& Logged);
+
 void SeedGame(std::uint32_t Seed);
 
 template <class F>
