@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "GameReset.h"
+#include "mainwindow/Board.h"
 #include "opponent/VirtOpp.h"
 #include "platform/rtl/Cp1251.h"
 #include "platform/rtl/Random.h"
@@ -30,36 +31,6 @@ void ResetGameState() {
   ColouredTiles = false;
   SoundEffects = false;
   for (auto& d : DictOptions) d = 0;
-}
-
-void LayPremiums() {
-  // Letter x2, letter x3, blue and red word premiums, mirrored four ways.
-  const struct {
-    int x, y;
-    std::uint8_t kind;
-  } quarter[] = {{1, 1, 5}, {8, 1, 5}, {4, 1, 2}, {2, 2, 3}, {6, 2, 4}, {3, 3, 3}, {7, 3, 2},
-                 {4, 4, 3}, {1, 4, 2}, {5, 5, 3}, {2, 6, 4}, {6, 6, 4}, {3, 7, 2}, {7, 7, 2}};
-  for (const auto& q : quarter)
-    for (int x : {q.x, 16 - q.x})
-      for (int y : {q.y, 16 - q.y}) {
-        Board[x][y].Bonus = q.kind;
-        Board[y][x].Bonus = q.kind;
-      }
-  Board[8][8].Bonus = 6;
-}
-
-void ShuffleBag() {
-  std::vector<std::uint8_t> tiles;
-  for (int c = 0x80; c <= 0xA0; ++c)
-    for (int n = 0; n < LetterCounts[c]; ++n) tiles.push_back(static_cast<std::uint8_t>(c));
-  for (std::uint8_t t : tiles) {
-    int x, y;
-    do {
-      x = rtl::Random(15) + 1;
-      y = rtl::Random(15) + 1;
-    } while (Board[x][y].BagLetter != kBlank);
-    Board[x][y].BagLetter = t;
-  }
 }
 
 int TilesInBag() {
@@ -110,8 +81,11 @@ MoveResult PlayComputerMove(std::uint8_t Player) {
 void SeedGame(std::uint32_t Seed) {
   rtl::SetRandSeed(Seed);
   testcommon::ClearBoardAndPlayers();
-  LayPremiums();
-  ShuffleBag();
+  // The board of a new game: the premium layout, the border ring as the game
+  // leaves it and the whole face-down field.
+  ClearBoard();
+  InitBonusCells();
+  ShuffleTiles();
   DemoMode = true;
   DrawLetters(1);
   DrawLetters(2);

@@ -1,6 +1,7 @@
 // A computer-against-computer game without the main window: a fresh game
-// state, a bonus layout, the face-down tiles of one set, racks refilled at
-// random. Used by the opponent tests and the benchmark.
+// state on the game's own board (premium layout, border ring, the face-down
+// field of a new game), racks refilled at random. Used by the opponent tests
+// and the benchmark.
 #pragma once
 
 #include <cstdint>
@@ -18,10 +19,6 @@ std::string W(std::string_view utf8);
 // Every shared global the search reads, reset to an empty board of a new
 // game (plain cells, centre 6, no tiles, no words, strength 2, all words).
 void ResetGameState();
-// A small symmetric premium layout over the plain board.
-void LayPremiums();
-// The 138 tiles of one set face down on random cells.
-void ShuffleBag();
 // Fills the player's empty rack slots with random face-down tiles.
 void DrawLetters(std::uint8_t Player);
 int TilesInBag();

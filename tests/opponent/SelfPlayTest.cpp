@@ -1,6 +1,8 @@
 // Two computer players on the default dictionary play until the face-down
-// field is empty: every word they lay is a dictionary word and every score
-// matches a recount made here from the letters and the premium layout.
+// field is empty: every word they lay is a dictionary word, every word they
+// log is on the board at its span, every run through a new tile is logged,
+// and every score matches a recount made here from the letters and the
+// premium layout.
 #include <map>
 
 #include "OpponentTest.h"
@@ -61,12 +63,31 @@ TEST_P(SelfPlay, EveryWordIsInTheDictionaryAndEveryScoreAddsUp) {
   WordStock = std::string(c.stock) == "normal" ? std::string(1, '\x8E') : std::string();
   std::uint8_t bonus[17][17] = {};
   bool captured = false;
-  selfplay::GameLog log = selfplay::PlayGame(c.seed, [&](std::uint8_t) {
+  // The log of each move checked against the board it left, when the next
+  // move begins.
+  std::vector<std::string> mismatches;
+  selfplay::Position before{};
+  int moves = 0;
+  auto checkLastMove = [&] {
+    if (moves == 0) return;
+    std::vector<TLaidWord> logged;
+    for (int r = 1; r <= 100; ++r)
+      if (before.LaidWords[r][before.Mover].Word.empty() && !LaidWords[r][before.Mover].Word.empty())
+        logged.push_back(LaidWords[r][before.Mover]);
+    for (const std::string& m : selfplay::LogMismatches(before, logged))
+      mismatches.push_back("move " + std::to_string(moves) + ": " + m);
+  };
+  selfplay::GameLog log = selfplay::PlayGame(c.seed, [&](std::uint8_t mover) {
+    checkLastMove();
+    before = selfplay::Capture(mover);
+    ++moves;
     if (captured) return;
     for (int x = 0; x <= 16; ++x)
       for (int y = 0; y <= 16; ++y) bonus[x][y] = Board[x][y].Bonus;
     captured = true;
   });
+  checkLastMove();
+  EXPECT_EQ(mismatches, std::vector<std::string>{});
   ASSERT_FALSE(GameStopped);
   // The game ran until the face-down field was empty, or until both sides
   // could only exchange (the point where the game asks whether to go on).
@@ -113,6 +134,9 @@ TEST_P(SelfPlay, EveryWordIsInTheDictionaryAndEveryScoreAddsUp) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Games, SelfPlay,
-                         ::testing::Values(GameCase{3, "", 7}, GameCase{2, "normal", 11}, GameCase{1, "", 5}));
+                         ::testing::Values(GameCase{3, "", 7}, GameCase{2, "normal", 11}, GameCase{1, "", 5},
+                                           // A strength-3 game whose move 41 forms БАК across a
+                                           // word that a later trial superseded and then failed.
+                                           GameCase{3, "", 4}));
 
 }  // namespace
