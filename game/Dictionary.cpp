@@ -38,12 +38,14 @@ struct CachedFile {
   bool loaded = false;
   std::string dir;  // the current folder the file was read from
   DiskStamp stamp;  // the file as it was when read
+  std::uint64_t version = 0;
   std::vector<TDictEntry> entries;
   std::unordered_set<std::string> words;  // every entry's word
   std::unordered_set<std::string> lines;  // whole lines: entries without marks
 };
 
 std::array<CachedFile, 33> cache;
+std::uint64_t parses = 0;
 
 std::string DictionaryName(int n) { return "DICT\\diction." + std::to_string(n); }
 
@@ -107,6 +109,7 @@ CachedFile& Load(int n) {
   fresh.loaded = true;
   fresh.dir = std::move(dir);
   fresh.stamp = stamp;
+  fresh.version = ++parses;
   f = std::move(fresh);
   return f;
 }
@@ -143,6 +146,11 @@ void AppendLine(const std::string& name, std::string_view line) {
 const std::vector<TDictEntry>& DictionaryEntries(int FileNo) {
   if (FileNo < 1 || FileNo > 32) throw rtl::EInOutError(rtl::ioFileNotFound, DictionaryName(FileNo));
   return Load(FileNo).entries;
+}
+
+std::uint64_t DictionaryVersion(int FileNo) {
+  if (FileNo < 1 || FileNo > 32) return 0;
+  return cache[static_cast<std::size_t>(FileNo)].version;
 }
 
 void ForgetDictionary(int FileNo) {

@@ -297,9 +297,13 @@ struct TDictEntry {
 };
 
 // The entries of "DICT\diction.<FileNo>" (1..32) in file order, parsed once
-// and kept; lines holding a byte that is not a letter code are left out.
-// Throws rtl::EInOutError when the file is missing or unreadable.
+// and kept until the file changes on disk; lines holding a byte that is not a
+// letter code are left out. Throws rtl::EInOutError when the file is missing
+// or unreadable.
 const std::vector<TDictEntry>& DictionaryEntries(int FileNo);
+// A number that changes whenever the entries of FileNo were parsed anew, so
+// that what is built from them can tell when to build again.
+std::uint64_t DictionaryVersion(int FileNo);
 // Forgets a cached file (after it was rewritten), or all files with 0.
 void ForgetDictionary(int FileNo = 0);
 // The file number of a word's first letter (first code - 127), 0 when none.

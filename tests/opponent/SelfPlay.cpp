@@ -91,6 +91,39 @@ void SeedGame(std::uint32_t Seed) {
   DrawLetters(2);
 }
 
+std::vector<Position> SamplePositions(std::vector<std::uint32_t> Seeds, int Every, int Stars, int MaxMoves) {
+  std::vector<Position> all;
+  std::vector<int> moveNo;
+  for (std::uint32_t seed : Seeds) {
+    int n = 0;
+    PlayGame(
+        seed,
+        [&](std::uint8_t mover) {
+          all.push_back(Capture(mover));
+          moveNo.push_back(n++);
+        },
+        MaxMoves);
+  }
+  auto hasStar = [](const Position& p) {
+    for (const TRackTile& t : p.Racks[p.Mover])
+      if (t.Letter == kStar) return true;
+    return false;
+  };
+  std::vector<bool> taken(all.size(), false);
+  for (std::size_t i = 0; i < all.size(); ++i)
+    if (moveNo[i] < 2 || moveNo[i] % Every == 0) taken[i] = true;
+  int stars = 0;
+  for (std::size_t i = 0; i < all.size(); ++i)
+    if (hasStar(all[i]) && !taken[i] && stars < Stars) {
+      taken[i] = true;
+      ++stars;
+    }
+  std::vector<Position> out;
+  for (std::size_t i = 0; i < all.size(); ++i)
+    if (taken[i]) out.push_back(all[i]);
+  return out;
+}
+
 Position Capture(std::uint8_t Mover) {
   Position p;
   for (int x = 0; x <= 16; ++x)

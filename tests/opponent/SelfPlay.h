@@ -61,6 +61,11 @@ std::vector<std::string> LogMismatches(const Position& Before, const std::vector
 
 void SeedGame(std::uint32_t Seed);
 
+// Positions to search from, out of one self-play game per seed under the
+// options as they are set: per game the first two moves and every Every-th
+// move, then up to Stars more whose mover holds a star.
+std::vector<Position> SamplePositions(std::vector<std::uint32_t> Seeds, int Every, int Stars, int MaxMoves = 400);
+
 template <class F>
 GameLog PlayGame(std::uint32_t Seed, F&& observe, int MaxMoves) {
   SeedGame(Seed);
