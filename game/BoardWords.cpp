@@ -83,6 +83,21 @@ void ExtractWord(std::uint8_t X, std::uint8_t Y, std::uint8_t Dir, std::uint8_t&
   };
   auto spans = [&](const FrameBox& b) { return across ? b.across : b.down; };
   const bool frames = FreePlacement && !SelectShapes.empty();
+  // Only the shown frames along this direction that begin or end on this
+  // line can delimit the word; they are gathered once, in list order, since
+  // nothing below changes them until the scan is over.
+  struct LineFrame {
+    vcl::TShape* shape;
+    FrameBox box;
+  };
+  static std::vector<LineFrame> onLine;
+  onLine.clear();
+  if (frames)
+    for (vcl::TShape* s : SelectShapes) {
+      const FrameBox b = BoxOf(s);
+      if (spans(b) && b.visible && (across ? (b.firstY == Y || b.lastY == Y) : (b.firstX == X || b.lastX == X)))
+        onLine.push_back({s, b});
+    }
 
   const int start = across ? X : Y;
   vcl::TShape* wordFrame = nullptr;
@@ -90,18 +105,15 @@ void ExtractWord(std::uint8_t X, std::uint8_t Y, std::uint8_t Dir, std::uint8_t&
   for (;;) {
     --p;
     bool stop = false;
-    if (frames) {
-      for (vcl::TShape* s : SelectShapes) {
-        FrameBox b = BoxOf(s);
-        if (spans(b) && b.visible && !b.consumed && isFirstCell(b, p + 1)) {
-          wordFrame = s;
-          stop = true;
-          break;
-        }
-        if (spans(b) && b.visible && isLastCell(b, p) && mark == 0) {
-          stop = true;
-          break;
-        }
+    for (const LineFrame& f : onLine) {
+      if (!f.box.consumed && isFirstCell(f.box, p + 1)) {
+        wordFrame = f.shape;
+        stop = true;
+        break;
+      }
+      if (isLastCell(f.box, p) && mark == 0) {
+        stop = true;
+        break;
       }
     }
     if (stop || empty(p)) break;
@@ -122,13 +134,11 @@ void ExtractWord(std::uint8_t X, std::uint8_t Y, std::uint8_t Dir, std::uint8_t&
         break;
       }
       bool stop = false;
-      for (vcl::TShape* s : SelectShapes) {
-        FrameBox b = BoxOf(s);
-        if (spans(b) && b.visible && isFirstCell(b, p) && mark == 0) {
+      for (const LineFrame& f : onLine)
+        if (isFirstCell(f.box, p) && mark == 0) {
           stop = true;
           break;
         }
-      }
       if (stop) break;
     }
   }
