@@ -324,6 +324,16 @@ bool CheckUserWordLists(bool& Found, std::uint16_t DX, std::uint16_t DY);
 
 void ExtractWord(std::uint8_t X, std::uint8_t Y, std::uint8_t Dir, std::uint8_t& First, std::uint8_t& Last,
                  bool& MarkTaken, rtl::ShortString<16>& Word);
+// While one lives, the word frames change only by being added to
+// SelectShapes or consumed by ExtractWord (as while the computer tries its
+// candidates), so ExtractWord keeps their extents from call to call instead
+// of reading every frame each time.
+struct WordFrameCache {
+  WordFrameCache();
+  ~WordFrameCache();
+  WordFrameCache(const WordFrameCache&) = delete;
+  WordFrameCache& operator=(const WordFrameCache&) = delete;
+};
 bool IsWordAnchored(std::uint8_t Line, std::uint8_t First, std::uint8_t Last, bool FirstMove, std::uint8_t Dir);
 bool IsWordLaid(std::string_view Word, std::uint8_t& First, std::uint8_t& Last, std::uint8_t& Line,
                 std::uint8_t& Dir);

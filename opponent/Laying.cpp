@@ -316,6 +316,8 @@ void SortCandidatesByScore() {
 
 bool PlayBestCandidate(std::uint8_t Player, bool& Stopped) {
   if (Candidates.empty()) return false;
+  // The trials only add frames and consume them.
+  const WordFrameCache frames;
   for (TMoveWord& m : MoveWords) m = TMoveWord();
   CandidateArray = Candidates;
   tilesLaid = 0;
