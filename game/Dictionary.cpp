@@ -37,7 +37,8 @@ struct DiskStamp {
 struct CachedFile {
   bool loaded = false;
   std::string dir;  // the current folder the file was read from
-  DiskStamp stamp;  // the file as it was when read
+  std::string path;  // its name on disk, as found then
+  DiskStamp stamp;   // the file as it was when read
   std::uint64_t version = 0;
   std::vector<TDictEntry> entries;
   std::unordered_set<std::string> words;  // every entry's word
@@ -49,11 +50,10 @@ std::uint64_t parses = 0;
 
 std::string DictionaryName(int n) { return "DICT\\diction." + std::to_string(n); }
 
-DiskStamp StampOf(int n) {
+DiskStamp StampOf(const std::string& diskName) {
   DiskStamp d;
-  const std::string name = rtl::ResolveName(DictionaryName(n));
   struct stat st {};
-  if (name.empty() || ::stat(name.c_str(), &st) != 0) return d;
+  if (diskName.empty() || ::stat(diskName.c_str(), &st) != 0) return d;
   d.exists = true;
   d.dev = st.st_dev;
   d.ino = st.st_ino;
@@ -90,8 +90,9 @@ CachedFile& Load(int n) {
   std::string dir = rtl::GetCurrentDir();
   // A file edited or replaced on disk is read again; a file gone since raises
   // the file error at its next use, as opening it would.
-  const DiskStamp stamp = StampOf(n);
-  if (f.loaded && f.dir == dir && f.stamp == stamp && stamp.exists) return f;
+  if (f.loaded && f.dir == dir && f.stamp.exists && StampOf(f.path) == f.stamp) return f;
+  std::string path = rtl::ResolveName(DictionaryName(n));
+  const DiskStamp stamp = StampOf(path);
   std::vector<std::uint8_t> bytes = rtl::ReadWholeFile(DictionaryName(n));
   CachedFile fresh;
   for (const std::string& raw : SplitLines(bytes)) {
@@ -108,6 +109,7 @@ CachedFile& Load(int n) {
   }
   fresh.loaded = true;
   fresh.dir = std::move(dir);
+  fresh.path = std::move(path);
   fresh.stamp = stamp;
   fresh.version = ++parses;
   f = std::move(fresh);
