@@ -85,22 +85,7 @@ class LiteralPacing : public OpponentTest, public ::testing::WithParamInterface<
   // the line-by-line search short and still gives full games.
   void SetUp() override {
     OpponentTest::SetUp();
-    const std::filesystem::path dict = std::filesystem::path(LEXARO_PROGRAM_DIR) / "DICT";
-    ASSERT_TRUE(std::filesystem::exists(dict / "diction.27")) << "the default dictionary is built";
-    for (int n = 1; n <= 32; ++n) {
-      const int from = (n == 28 || n == 29) ? 27 : n;
-      const std::string bytes = ReadRaw((dict / ("diction." + std::to_string(from))).string());
-      std::string kept;
-      std::size_t line = 0, at = 0;
-      while (at < bytes.size()) {
-        std::size_t end = bytes.find('\n', at);
-        end = end == std::string::npos ? bytes.size() : end + 1;
-        if (line++ % 3 == 0) kept += bytes.substr(at, end - at);
-        at = end;
-      }
-      WriteRaw("DICT/diction." + std::to_string(n), kept);
-    }
-    ForgetDictionary();
+    ASSERT_TRUE(CopyDefaultDictionary(3)) << "the default dictionary is built";
   }
 };
 

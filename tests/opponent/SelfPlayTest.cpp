@@ -21,15 +21,7 @@ class SelfPlay : public OpponentTest, public ::testing::WithParamInterface<GameC
  protected:
   void SetUp() override {
     OpponentTest::SetUp();
-    const std::filesystem::path dict = std::filesystem::path(LEXARO_PROGRAM_DIR) / "DICT";
-    ASSERT_TRUE(std::filesystem::exists(dict / "diction.27")) << "the default dictionary is built";
-    for (int n = 1; n <= 32; ++n) {
-      // The user's two files start as copies of the template, as at start-up.
-      const int from = (n == 28 || n == 29) ? 27 : n;
-      std::filesystem::copy_file(dict / ("diction." + std::to_string(from)), dir_ / "DICT" / ("diction." + std::to_string(n)),
-                                 std::filesystem::copy_options::overwrite_existing);
-    }
-    ForgetDictionary();
+    ASSERT_TRUE(CopyDefaultDictionary()) << "the default dictionary is built";
   }
 };
 
@@ -135,8 +127,8 @@ TEST_P(SelfPlay, EveryWordIsInTheDictionaryAndEveryScoreAddsUp) {
 
 INSTANTIATE_TEST_SUITE_P(Games, SelfPlay,
                          ::testing::Values(GameCase{3, "", 7}, GameCase{2, "normal", 11}, GameCase{1, "", 5},
-                                           // A strength-3 game whose move 41 forms БАК across a
-                                           // word that a later trial superseded and then failed.
+                                           // A strength-3 game whose move 41 queues БАК, then
+                                           // tries a word that supersedes it and fails.
                                            GameCase{3, "", 4}));
 
 }  // namespace
