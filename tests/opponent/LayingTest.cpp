@@ -202,6 +202,30 @@ INSTANTIATE_TEST_SUITE_P(
                     "ПИК"}),
     [](const ::testing::TestParamInfo<MoveSetCase>& i) { return std::string(i.param.name); });
 
+TEST_F(OpponentTest, AQueuedWordTheBoardNoLongerReadsIsNotLaid) {
+  WriteDictionaries({});
+  LayWord("ПИКТ", 1, 3, 1);
+  LayWord("ДА", 6, 3, 2, false);
+  SetRack(2, "А");
+  CurrentPlayer = 2;
+  for (TMoveWord& m : MoveWords) m = TMoveWord();
+  // ПИКА was queued over cells that now read ПИКТ; ДА still reads at its span.
+  MoveWords[1].Word = W("ПИКА");
+  MoveWords[1].Line = 3;
+  MoveWords[1].First = 1;
+  MoveWords[1].Last = 4;
+  MoveWords[1].Dir = 1;
+  MoveWords[2].Word = W("ДА");
+  MoveWords[2].Line = 6;
+  MoveWords[2].First = 3;
+  MoveWords[2].Last = 4;
+  MoveWords[2].Dir = 2;
+  bool stopped = false;
+  VerifyAndPlaceMove(2, TCandidate(), 0, stopped, true, false);
+  EXPECT_EQ(Logged(2), (std::vector<std::string>{"ДА"}));
+  EXPECT_EQ(Players[2].Score, LaidWords[1][2].Score);
+}
+
 TEST_F(OpponentTest, AGameEndedFromOutsideWhileLayingLaysNoFurtherWord) {
   WriteDictionaries({});
   SetRack(2, "ДАОН");
