@@ -127,8 +127,10 @@ TEST_P(SelfPlay, EveryWordIsInTheDictionaryAndEveryScoreAddsUp) {
 
 INSTANTIATE_TEST_SUITE_P(Games, SelfPlay,
                          ::testing::Values(GameCase{3, "", 7}, GameCase{2, "normal", 11}, GameCase{1, "", 5},
-                                           // A strength-3 game whose move 41 queues БАК, then
-                                           // tries a word that supersedes it and fails.
-                                           GameCase{3, "", 4}));
+                                           // Strength-3 games with a move that queues a cross
+                                           // word and then tries one that supersedes it and
+                                           // fails (6, move 45), and one whose later trial would
+                                           // rewrite a queued word's coming tile (21, move 33).
+                                           GameCase{3, "", 6}, GameCase{3, "", 21}));
 
 }  // namespace
