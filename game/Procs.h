@@ -373,8 +373,15 @@ void BlinkWordScores(std::uint8_t Mode, std::uint8_t Count);
 // 0 draw, 1 player 1, 2 player 2 between humans, 5 the computer, 3/4 players 3/4.
 std::uint8_t GetLeader();
 // The digits of a "Score-" limit (at most four, read after the first "-");
-// empty when GameLimit has no score limit or no digits.
+// empty when GameLimit (or the given limit) has no score limit or no digits.
 std::string ScoreLimitText();
+std::string ScoreLimitText(std::string_view Limit);
+// The custom score limit the limits page accepts: 1 to 4 decimal digits, 1..9999.
+bool ValidCustomScore(std::string_view text);
+// A game limit of a form the limits page builds: empty, a score or a time
+// limit, and a per-move limit (" Move-" and "1 ".."9 " or "10") alone or
+// after a score limit.
+bool ValidGameLimit(std::string_view limit);
 
 // ---------------------------------------------------------------------------
 // Star tiles
