@@ -35,6 +35,7 @@ struct Hooks {
   std::function<void(const std::string&)> errorBox;
   std::function<void(const std::string&, const std::string&)> messageBox;
   std::function<void(TForm&)> modal;
+  std::function<void(int)> busyWait;
   int cursorShowCount = 0;
 };
 
@@ -212,12 +213,17 @@ TForm::TForm(TComponent* owner)
       frame_(new FrameWidget(this)),
       surface_(std::make_unique<QImage>()),
       pending_(std::make_unique<QRegion>()),
+      drawn_(std::make_unique<QRegion>()),
       canvas_(std::make_unique<TCanvas>()) {
   InitVisible(false);
   Widget()->setParent(frame_);
   Widget()->setFocusPolicy(Qt::StrongFocus);
   Widget()->show();
-  canvas_->Bind(surface_.get(), [this](const TRect& r) { Widget()->update(ToQRect(r)); });
+  canvas_->Bind(surface_.get(), [this](const TRect& r) {
+    if (painting_) return;
+    *drawn_ += ToQRect(r);
+    Widget()->update(ToQRect(r));
+  });
   SetBounds(0, 0, 320, 240);
 }
 
@@ -381,8 +387,21 @@ void TForm::RepaintArea(const TRect& r) {
   Widget()->repaint(ToQRect(r));
 }
 
+void TForm::Repaint() { RepaintArea(ClientRect()); }
+
+void TForm::ShowDrawing() {
+  if (drawn_->isEmpty() || !Widget()->isVisible()) return;
+  const QRegion drawn = *drawn_;
+  showingOnly_ = true;
+  Widget()->repaint(drawn);
+  showingOnly_ = false;
+  // Qt now counts the invalid parts as painted; they still wait for OnPaint.
+  if (!pending_->isEmpty()) Widget()->update(*pending_);
+}
+
 void TForm::PaintWindow(QPainter& painter, const QRegion& region) {
-  if (!pending_->isEmpty()) {
+  *drawn_ -= region;
+  if (!pending_->isEmpty() && !showingOnly_) {
     // The invalid part is erased with the form's colour and handed to OnPaint.
     const QRegion clip = *pending_;
     *pending_ = QRegion();
@@ -393,7 +412,9 @@ void TForm::PaintWindow(QPainter& painter, const QRegion& region) {
     }
     if (OnPaint) {
       canvas_->SetClip(&clip);
+      painting_ = true;
       detail::Guarded([this] { OnPaint(this); });
+      painting_ = false;
       canvas_->SetClip(nullptr);
     }
   }
@@ -712,7 +733,18 @@ void PumpWait(int ms, const std::function<bool()>& stopEarly) {
   }
 }
 
-void BusyWait(int ms) { rtl::SleepMs(ms); }
+void BusyWait(int ms) {
+  // What was drawn before the wait is seen during it.
+  std::vector<TForm*> forms;
+  for (WinSurface* s : WinSurface::AllSurfaces()) {
+    if (auto* form = dynamic_cast<TForm*>(s->Owner())) forms.push_back(form);
+  }
+  for (TForm* form : forms) {
+    if (detail::Alive(form)) form->ShowDrawing();
+  }
+  if (H().busyWait) H().busyWait(ms);
+  rtl::SleepMs(ms);
+}
 
 void SetErrorBoxHook(std::function<void(const std::string&)> hook) { H().errorBox = std::move(hook); }
 
@@ -721,5 +753,7 @@ void SetMessageBoxHook(std::function<void(const std::string&, const std::string&
 }
 
 void SetModalHook(std::function<void(TForm&)> hook) { H().modal = std::move(hook); }
+
+void SetBusyWaitHook(std::function<void(int)> hook) { H().busyWait = std::move(hook); }
 
 }  // namespace vcl

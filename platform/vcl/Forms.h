@@ -115,7 +115,12 @@ class TForm : public TWinControl {
   void SetBounds(int left, int top, int width, int height) override;
   void InvalidateArea(const TRect& r) override;
   void RepaintArea(const TRect& r) override;
+  // The whole client area is painted afresh at once, OnPaint first.
+  void Repaint() override;
   void PaintWindow(QPainter& painter, const QRegion& region) override;
+  // Puts what the canvas drew outside OnPaint on the screen now, leaving the
+  // invalid parts for their paint (a busy wait handles no messages).
+  void ShowDrawing();
   bool KeyDown(std::uint16_t& key, TShiftState shift) override;
   bool KeyPress(char& key) override;
   bool KeyUp(std::uint16_t& key, TShiftState shift) override;
@@ -144,6 +149,9 @@ class TForm : public TWinControl {
   QWidget* blocker_ = nullptr;
   std::unique_ptr<QImage> surface_;
   std::unique_ptr<QRegion> pending_;
+  std::unique_ptr<QRegion> drawn_;  // canvas drawing not yet on the screen
+  bool showingOnly_ = false;
+  bool painting_ = false;
   std::unique_ptr<TCanvas> canvas_;
   std::unique_ptr<TRegion> region_;
   TMainMenu* menu_ = nullptr;
@@ -248,5 +256,7 @@ void SetMessageBoxHook(std::function<void(const std::string& text, const std::st
 // Called once a modal window is shown and its loop runs; the hook may click
 // the window's buttons, advance virtual time or set the modal result.
 void SetModalHook(std::function<void(TForm& form)> hook);
+// Called at the start of every busy wait, once the drawing is on the screen.
+void SetBusyWaitHook(std::function<void(int ms)> hook);
 
 }  // namespace vcl
