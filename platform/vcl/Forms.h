@@ -6,8 +6,11 @@
 // screen (the splash) is a top-level window too. Every other form is drawn
 // inside the main window, raised above everything; a modal one has a
 // transparent layer under it that takes the mouse from the windows below.
-// Left and Top of such a form are client coordinates of the main window, and
-// the main form itself reports Left = Top = 0.
+// Left and Top of such a form are client coordinates of the main window (of
+// its outer edge), and the main form itself reports Left = Top = 0. A form
+// drawn inside the main window that has a border and a caption gets a caption
+// bar drawn by the library, by which the player drags it inside the main
+// window, and a close box where its border icons have one.
 
 #include <cstdint>
 #include <exception>
@@ -62,6 +65,8 @@ class TForm : public TWinControl {
   void SetCaption(const std::string& c);
   TFormBorderStyle BorderStyle() const { return borderStyle_; }
   void SetBorderStyle(TFormBorderStyle s);
+  TBorderIcons BorderIcons() const { return borderIcons_; }
+  void SetBorderIcons(TBorderIcons icons);
   TFormStyle FormStyle() const { return formStyle_; }
   void SetFormStyle(TFormStyle s);
   TPosition Position() const { return position_; }
@@ -128,6 +133,18 @@ class TForm : public TWinControl {
   QWidget* Frame() const { return frame_; }
   QMenuBar* MenuBar() const { return menuBar_; }
   bool IsOverlay() const;
+  // Drawn inside the main window with a caption bar and a border.
+  bool Decorated() const;
+  // The outer size: the client area with the menu bar, caption bar and border.
+  int OuterWidth() const;
+  int OuterHeight() const;
+  // The caption bar and its close box, in client coordinates (above the
+  // client area); empty when the window has none.
+  TRect CaptionBarRect() const;
+  TRect CloseBoxRect() const;
+  // Moves a window drawn inside the main window; its caption bar stays
+  // within reach.
+  void MoveInside(int left, int top);
   void Activate();
   void Deactivate();
 
@@ -147,6 +164,7 @@ class TForm : public TWinControl {
   QWidget* frame_;
   QMenuBar* menuBar_ = nullptr;
   QWidget* blocker_ = nullptr;
+  QWidget* captionBar_ = nullptr;
   std::unique_ptr<QImage> surface_;
   std::unique_ptr<QRegion> pending_;
   std::unique_ptr<QRegion> drawn_;  // canvas drawing not yet on the screen
@@ -157,6 +175,7 @@ class TForm : public TWinControl {
   TMainMenu* menu_ = nullptr;
   std::string caption_;
   TFormBorderStyle borderStyle_ = bsSizeable;
+  TBorderIcons borderIcons_ = biSystemMenu | biMinimize | biMaximize;
   TFormStyle formStyle_ = fsNormal;
   TPosition position_ = poDesigned;
   bool keyPreview_ = false;

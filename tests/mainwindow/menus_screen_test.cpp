@@ -8,7 +8,9 @@
 #include "mainwindow/MainState.h"
 #include "platform/vcl/TestSupport.h"
 #include "play_env.h"
+#include "platform/rtl/Cp1251.h"
 #include "windows/Optns.h"
+#include "windows/binfo.h"
 
 namespace {
 
@@ -56,6 +58,45 @@ TEST_F(ScreenAfterCommandsTest, TheStartMenuLeavesNoShadowWithAutomaticLetters) 
   StartTwoPlayers(3);
   ASSERT_FALSE(GameStopped);
   EXPECT_EQ(playtest::StalePixels(), 0);
+}
+
+// The settings window is centred on the game with its caption in its bar.
+TEST_F(ScreenAfterCommandsTest, TheSettingsWindowIsCentredUnderItsCaption) {
+  bool decorated = false;
+  int left = -1, top = -1;
+  std::string caption;
+  playtest::ChangeSettings([&](vcl::TForm& w) {
+    decorated = w.Decorated();
+    caption = rtl::Cp1251ToUtf8(w.Caption());
+    left = w.Left() - (MainScreen->ClientWidth() - w.OuterWidth()) / 2;
+    top = w.Top() - (MainScreen->ClientHeight() - w.OuterHeight()) / 2;
+  });
+  EXPECT_TRUE(decorated);
+  EXPECT_EQ(caption, "Настройки");
+  EXPECT_EQ(left, 0);
+  EXPECT_EQ(top, 0);
+}
+
+// The values window opens over the middle of the board; its caption bar
+// takes it off the board.
+TEST_F(ScreenAfterCommandsTest, TheValuesWindowIsDraggedOffTheBoard) {
+  vcl::Application->CreateForm(BonusInfo);
+  StartTwoPlayers(3);
+  MainScreen->N23Click(MainScreen->N23);
+  vcl::Application->ProcessMessages();
+  ASSERT_TRUE(BonusInfo->Visible());
+  ASSERT_TRUE(BonusInfo->Decorated());
+  const vcl::TRect board = vcl::Rect(CellLeft(1), CellTop(1), CellLeft(16), CellTop(16));
+  auto overBoard = [&] { return BonusInfo->Left() < board.Right && BonusInfo->Left() + BonusInfo->OuterWidth() > board.Left; };
+  EXPECT_TRUE(overBoard());
+  const vcl::TRect bar = BonusInfo->CaptionBarRect();
+  vcl::test::MouseDown(*BonusInfo, bar.Left + 20, bar.Top + 5);
+  vcl::test::MouseMove(*BonusInfo, bar.Left + 20 + 400, bar.Top + 5, vcl::ssLeft);
+  vcl::test::MouseUp(*BonusInfo, bar.Left + 20 + 400, bar.Top + 5);
+  EXPECT_FALSE(overBoard());
+  MainScreen->N23Click(MainScreen->N23);
+  delete BonusInfo;
+  BonusInfo = nullptr;
 }
 
 }  // namespace
