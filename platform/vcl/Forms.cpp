@@ -825,9 +825,7 @@ bool BoxInMainWindow(const std::string& text, const std::string& caption) {
   label->SetParent(&box);
   label->SetTransparent(true);
   const QFontMetrics fm(ToQFont(label->Font()));
-  QString shown = ToQString(text);
-  shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QChar('\r'), QChar('\n'));
-  const QRect need = fm.boundingRect(QRect(0, 0, 360, 100000), Qt::TextWordWrap, shown);
+  const QRect need = fm.boundingRect(QRect(0, 0, 360, 100000), Qt::TextWordWrap, ToQLines(text));
   const int w = std::max(need.width(), 160);
   label->SetAutoSize(false);
   label->SetWordWrap(true);

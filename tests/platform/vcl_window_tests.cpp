@@ -1,9 +1,17 @@
 // Windows drawn inside the main window: their place, their caption bar as
-// the screen shows it, dragging, the close box, and the standard boxes.
+// the screen shows it, dragging, the close box, and the standard boxes; and
+// what controls show of their texts: hints, "&", dropped lists.
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QHelpEvent>
 #include <QImage>
+#include <QToolTip>
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "platform/rtl/Cp1251.h"
@@ -157,6 +165,85 @@ TEST(Overlay, TheMessageBoxIsDrawnInsideTheMainWindowWithItsCaption) {
   EXPECT_EQ(caption, "Замечание");
   EXPECT_TRUE(decorated);
   EXPECT_TRUE(centred);
+}
+
+// The tool tip the main window shows with the mouse resting at (x, y), or
+// empty when none shows.
+QString TipAt(int x, int y) {
+  QWidget* surface = vcltest::MainForm->Widget();
+  const QPoint global = surface->mapToGlobal(QPoint(x, y));
+  // A tip that is being hidden keeps its text for a while: a mark tells
+  // whether a new one came.
+  const QString none = QStringLiteral("(none)");
+  QToolTip::showText(global, none, surface);
+  QHelpEvent e(QEvent::ToolTip, QPoint(x, y), global);
+  QApplication::sendEvent(surface, &e);
+  return QToolTip::text() == none ? QString() : QToolTip::text();
+}
+
+TEST(Hints, DisabledControlsShowTheirHintsAndCrEndsALine) {
+  auto* portrait = new TImage(vcltest::MainForm);
+  portrait->SetParent(vcltest::MainForm);
+  portrait->SetBounds(300, 300, 60, 60);
+  portrait->SetShowHint(true);
+  portrait->SetHint(rtl::Ansi("Выложенные слова:") + "\r---\r" + rtl::Ansi("КОТ") + "  (+12)\r\n" + rtl::Ansi("ДОМ"));
+  struct Case {
+    bool enabled, visible, showHint;
+    const char* shown;
+  };
+  for (const Case c : {Case{false, true, true, "Выложенные слова:\n---\nКОТ  (+12)\nДОМ"},
+                       Case{true, true, true, "Выложенные слова:\n---\nКОТ  (+12)\nДОМ"},
+                       Case{false, false, true, ""}, Case{false, true, false, ""}}) {
+    SCOPED_TRACE(c.shown);
+    portrait->SetEnabled(c.enabled);
+    portrait->SetVisible(c.visible);
+    portrait->SetShowHint(c.showHint);
+    EXPECT_EQ(TipAt(310, 310).toStdString(), c.shown);
+  }
+  // Several lines are shown as several lines: the tip is taller than two.
+  portrait->SetVisible(true);
+  portrait->SetShowHint(true);
+  ASSERT_FALSE(TipAt(310, 310).isEmpty());
+  int tipHeight = 0;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible() && w->inherits("QLabel")) tipHeight = std::max(tipHeight, w->height());
+  EXPECT_GT(tipHeight, 3 * QFontMetrics(QToolTip::font()).height());
+  QToolTip::hideText();
+  delete portrait;
+}
+
+// A label's "&" is a letter: the label is as wide as the whole text.
+TEST(Labels, AnAmpersandShowsAsItself) {
+  for (const char* name : {"Маша&Петя", "&", "A&&B"}) {
+    SCOPED_TRACE(name);
+    TLabel label(nullptr);
+    label.SetParent(vcltest::MainForm);
+    label.SetCaption(rtl::Ansi(name));
+    const QFontMetrics fm(ToQFont(label.Font()));
+    EXPECT_EQ(label.Width(), fm.boundingRect(QRect(0, 0, 100000, 100000), 0, QString::fromUtf8(name)).width());
+    EXPECT_GT(label.Width(), fm.horizontalAdvance(QString::fromUtf8(name).remove('&')));
+  }
+}
+
+// A list that cannot be edited shows DropDownCount entries at a time, like
+// one that can.
+TEST(ComboBoxes, TheDroppedListShowsDropDownCountEntries) {
+  for (TComboBoxStyle style : {csDropDownList, csDropDown}) {
+    TComboBox combo(nullptr);
+    combo.SetParent(vcltest::MainForm);
+    combo.SetStyle(style);
+    for (int i = 1; i <= 10; ++i) combo.AddItem(std::to_string(i * 5));
+    combo.SetDropDownCount(5);
+    combo.SetDroppedDown(true);
+    Application->ProcessMessages();
+    ASSERT_TRUE(combo.DroppedDown());
+    QAbstractItemView* view = combo.Combo()->view();
+    int shown = 0;
+    for (int i = 0; i < 10; ++i)
+      shown += view->viewport()->rect().contains(view->visualRect(view->model()->index(i, 0)));
+    EXPECT_EQ(shown, 5) << (style == csDropDownList ? "list" : "editable");
+    combo.SetDroppedDown(false);
+  }
 }
 
 }  // namespace
