@@ -6,6 +6,9 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QLinearGradient>
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -446,7 +449,7 @@ void TForm::PlaceFrame() {
       frame_->setWindowFlags(Qt::Widget);
       frame_->setVisible(shown);
     }
-    frame_->setGeometry(Left(), Top() + MenuHeight(Application->MainForm()->menuBar_), OuterWidth(), OuterHeight());
+    frame_->setGeometry(Left(), Top() + Application->MainForm()->Widget()->y(), OuterWidth(), OuterHeight());
   } else {
     if (frame_->parentWidget()) {
       frame_->setParent(nullptr);
@@ -467,7 +470,7 @@ void TForm::PlaceFrame() {
       frame_->setWindowFlags(flags);
       frame_->setVisible(shown);
     }
-    frame_->setFixedSize(Width(), Height() + menuH);
+    frame_->setFixedSize(Width(), Height() + (fullScreen_ ? 0 : menuH));
     frame_->setWindowTitle(ToQString(caption_.empty() ? Application->Title() : caption_));
     frame_->setWindowOpacity(alphaBlend_ ? alphaBlendValue_ / 255.0 : 1.0);
     if (Application->MainForm() != this) frame_->move(Left(), Top());
@@ -480,12 +483,30 @@ void TForm::PlaceFrame() {
   } else if (captionBar_) {
     captionBar_->hide();
   }
-  if (menuBar_) menuBar_->setGeometry(border, border + captionH, Width(), menuH);
-  Widget()->setGeometry(border, border + captionH + menuH, Width(), Height());
+  // In full screen the menu bar lies just above the screen.
+  const int clientTop = border + captionH + (fullScreen_ ? 0 : menuH);
+  if (menuBar_) menuBar_->setGeometry(border, clientTop - menuH, Width(), menuH);
+  Widget()->setGeometry(border, clientTop, Width(), Height());
   if (region_) {
-    frame_->setMask(region_->Qt().translated(border, border + captionH + menuH));
+    frame_->setMask(region_->Qt().translated(border, clientTop));
   } else {
     frame_->clearMask();
+  }
+}
+
+void TForm::SetFullScreen(bool on) {
+  if (on == fullScreen_ || IsOverlay()) return;
+  if (on) {
+    windowedX_ = frame_->x();
+    windowedY_ = frame_->y();
+    fullScreen_ = true;
+    PlaceFrame();
+    frame_->showFullScreen();
+  } else {
+    fullScreen_ = false;
+    frame_->showNormal();
+    PlaceFrame();
+    frame_->move(windowedX_, windowedY_);
   }
 }
 
@@ -712,6 +733,7 @@ struct TApplication::Qt {
   char* argv[2] = {name, nullptr};
   std::unique_ptr<QApplication> app;
   std::unique_ptr<QTimer> wake;
+  std::unique_ptr<QTranslator> translator;
 };
 
 TApplication::TApplication() : TComponent(nullptr), qt_(std::make_unique<Qt>()) {}
@@ -720,6 +742,13 @@ TApplication::~TApplication() = default;
 
 void TApplication::Initialize() {
   if (!QCoreApplication::instance()) qt_->app = std::make_unique<QApplication>(qt_->argc, qt_->argv);
+  if (!qt_->translator) {
+    // Qt's own dialogs speak the game's language.
+    qt_->translator = std::make_unique<QTranslator>();
+    if (qt_->translator->load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
+                              QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+      QCoreApplication::installTranslator(qt_->translator.get());
+  }
   if (!qt_->wake) {
     qt_->wake = std::make_unique<QTimer>();
     qt_->wake->setSingleShot(true);

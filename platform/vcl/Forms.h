@@ -138,6 +138,11 @@ class TForm : public TWinControl {
   // The outer size: the client area with the menu bar, caption bar and border.
   int OuterWidth() const;
   int OuterHeight() const;
+  // Full-screen mode of a top-level window: the client area covers the
+  // screen and the menu bar lies above it, off the screen (its keys still
+  // work). Leaving it puts the window back where it was.
+  void SetFullScreen(bool on);
+  bool InFullScreen() const { return fullScreen_; }
   // The caption bar and its close box, in client coordinates (above the
   // client area); empty when the window has none.
   TRect CaptionBarRect() const;
@@ -184,6 +189,8 @@ class TForm : public TWinControl {
   bool modal_ = false;
   bool menuRebuildQueued_ = false;
   bool placedOnce_ = false;
+  bool fullScreen_ = false;
+  int windowedX_ = 0, windowedY_ = 0;  // the window's place before full screen
   TModalResult modalResult_ = mrNone;
 };
 

@@ -1,6 +1,8 @@
 // What the screen shows after the settings command and a new game: the
 // main window's pixels as last put on the screen, against a full paint of it.
 #include <QImage>
+#include <QMenuBar>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 #include "game/Procs.h"
@@ -97,6 +99,34 @@ TEST_F(ScreenAfterCommandsTest, TheValuesWindowIsDraggedOffTheBoard) {
   MainScreen->N23Click(MainScreen->N23);
   delete BonusInfo;
   BonusInfo = nullptr;
+}
+
+// Full screen switched on and off again through the settings: the window
+// comes back to its place with its menu bar, and offers no maximise button.
+TEST_F(ScreenAfterCommandsTest, LeavingFullScreenPutsTheWindowBackWhereItWas) {
+  QWidget* frame = MainScreen->Frame();
+  EXPECT_FALSE(frame->windowFlags() & Qt::WindowMaximizeButtonHint);
+  EXPECT_TRUE(frame->windowFlags() & Qt::WindowMinimizeButtonHint);
+  frame->move(113, 106);
+  const QPoint place = frame->pos();
+  const int menuH = MainScreen->MenuBar()->height();
+  StartTwoPlayers(3);
+
+  playtest::ChangeSettings([](vcl::TForm&) { FullScreen = true; });
+  EXPECT_TRUE(MainScreen->InFullScreen());
+  EXPECT_EQ(MainScreen->Widget()->pos(), QPoint(0, 0));
+  EXPECT_LE(MainScreen->MenuBar()->geometry().bottom(), -1) << "the menu bar is off the screen";
+  EXPECT_EQ(rtl::Cp1251ToUtf8(MainScreen->N1->Caption()), "&1Игра");
+
+  playtest::ChangeSettings([](vcl::TForm&) { FullScreen = false; });
+  EXPECT_FALSE(MainScreen->InFullScreen());
+  EXPECT_EQ(frame->pos(), place);
+  EXPECT_EQ(MainScreen->ClientWidth(), 800);
+  EXPECT_EQ(MainScreen->ClientHeight(), 576);
+  EXPECT_EQ(MainScreen->MenuBar()->geometry().top(), 0);
+  EXPECT_EQ(MainScreen->Widget()->pos(), QPoint(0, menuH));
+  EXPECT_EQ(rtl::Cp1251ToUtf8(MainScreen->N1->Caption()), "Игра");
+  EXPECT_EQ(playtest::StalePixels(), 0);
 }
 
 }  // namespace

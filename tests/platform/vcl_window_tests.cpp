@@ -1,9 +1,13 @@
 // Windows drawn inside the main window: their place, their caption bar as
 // the screen shows it, dragging, the close box, and the standard boxes; and
-// what controls show of their texts: hints, "&", dropped lists.
+// what controls show of their texts: hints, "&", dropped lists, and the
+// open-file dialog's language and file types.
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QPushButton>
+#include <QTimer>
 #include <QFontMetrics>
 #include <QHelpEvent>
 #include <QImage>
@@ -244,6 +248,26 @@ TEST(ComboBoxes, TheDroppedListShowsDropDownCountEntries) {
     EXPECT_EQ(shown, 5) << (style == csDropDownList ? "list" : "editable");
     combo.SetDroppedDown(false);
   }
+}
+
+// The open-file dialog as the settings window runs it, looked at and
+// cancelled from its own loop.
+TEST(OpenDialog, SpeaksRussianAndShowsTheFileTypeAsWritten) {
+  TOpenDialog open(nullptr);
+  open.Filter = rtl::Ansi("Точечные рисунки (*.bmp)|*.bmp");
+  open.InitialDir = ".";
+  QStringList types, buttons;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    for (auto* combo : dialog->findChildren<QComboBox*>(QStringLiteral("fileTypeCombo")))
+      for (int i = 0; i < combo->count(); ++i) types << combo->itemText(i);
+    for (auto* b : dialog->findChildren<QPushButton*>()) buttons << b->text();
+    dialog->reject();
+  });
+  EXPECT_FALSE(open.Execute());
+  EXPECT_EQ(types, QStringList{QStringLiteral("Точечные рисунки (*.bmp)")});
+  EXPECT_TRUE(buttons.contains(QStringLiteral("Отмена"))) << buttons.join(',').toStdString();
 }
 
 }  // namespace
