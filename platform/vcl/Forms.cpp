@@ -449,7 +449,9 @@ void TForm::PlaceFrame() {
       frame_->setWindowFlags(Qt::Widget);
       frame_->setVisible(shown);
     }
-    frame_->setGeometry(Left(), Top() + Application->MainForm()->Widget()->y(), OuterWidth(), OuterHeight());
+    // A size fixed while it was a window of its own would clip it.
+    frame_->setFixedSize(OuterWidth(), OuterHeight());
+    frame_->move(Left(), Top() + Application->MainForm()->Widget()->y());
   } else {
     if (frame_->parentWidget()) {
       frame_->setParent(nullptr);
@@ -502,6 +504,8 @@ void TForm::SetFullScreen(bool on) {
     fullScreen_ = true;
     PlaceFrame();
     frame_->showFullScreen();
+    // Without a window manager nobody else moves it to the screen's corner.
+    if (QScreen* screen = frame_->screen()) frame_->move(screen->geometry().topLeft());
   } else {
     fullScreen_ = false;
     frame_->showNormal();

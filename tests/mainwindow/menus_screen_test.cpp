@@ -114,6 +114,7 @@ TEST_F(ScreenAfterCommandsTest, LeavingFullScreenPutsTheWindowBackWhereItWas) {
 
   playtest::ChangeSettings([](vcl::TForm&) { FullScreen = true; });
   EXPECT_TRUE(MainScreen->InFullScreen());
+  EXPECT_EQ(frame->pos(), QPoint(0, 0));
   EXPECT_EQ(MainScreen->Widget()->pos(), QPoint(0, 0));
   EXPECT_LE(MainScreen->MenuBar()->geometry().bottom(), -1) << "the menu bar is off the screen";
   EXPECT_EQ(rtl::Cp1251ToUtf8(MainScreen->N1->Caption()), "&1Игра");

@@ -57,7 +57,10 @@ TRect BarOnMain(const TForm& w) {
 }
 
 TEST(Overlay, ACentredWindowWithACaptionShowsItInItsOwnBarAndIsDraggedByIt) {
+  // Made before the main window shows, as the game makes its windows.
+  vcltest::MainForm->Hide();
   Window w(Application);
+  vcltest::MainForm->Show();
   w.SetCaption(rtl::Ansi("Настройки"));
   w.SetBorderStyle(bsSingle);
   w.SetPosition(poScreenCenter);
@@ -68,6 +71,7 @@ TEST(Overlay, ACentredWindowWithACaptionShowsItInItsOwnBarAndIsDraggedByIt) {
   EXPECT_EQ(w.Left(), (800 - w.OuterWidth()) / 2);
   EXPECT_EQ(w.Top(), (576 - w.OuterHeight()) / 2);
   EXPECT_GT(w.OuterHeight(), w.Height());
+  EXPECT_EQ(w.Frame()->size(), QSize(w.OuterWidth(), w.OuterHeight()));
 
   const TRect bar = BarOnMain(w);
   ASSERT_GT(bar.Height(), 10);
