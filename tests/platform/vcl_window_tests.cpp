@@ -39,6 +39,13 @@ struct Window : TForm {
   int closes = 0;
 };
 
+// The main window becomes the active window again (after a window of its own
+// was up), as the later tests of this program expect.
+void TakeBackActivation() {
+  vcltest::MainForm->Frame()->activateWindow();
+  Application->ProcessMessages();
+}
+
 // Pixels of the main window's screen inside a rectangle of its client area
 // that are neither of the two colours.
 int OtherPixels(const TRect& r, QRgb a, QRgb b) {
@@ -61,6 +68,7 @@ TEST(Overlay, ACentredWindowWithACaptionShowsItInItsOwnBarAndIsDraggedByIt) {
   vcltest::MainForm->Hide();
   Window w(Application);
   vcltest::MainForm->Show();
+  TakeBackActivation();
   w.SetCaption(rtl::Ansi("Настройки"));
   w.SetBorderStyle(bsSingle);
   w.SetPosition(poScreenCenter);
@@ -270,6 +278,7 @@ TEST(OpenDialog, SpeaksRussianAndShowsTheFileTypeAsWritten) {
     dialog->reject();
   });
   EXPECT_FALSE(open.Execute());
+  TakeBackActivation();
   EXPECT_EQ(types, QStringList{QStringLiteral("Точечные рисунки (*.bmp)")});
   EXPECT_TRUE(buttons.contains(QStringLiteral("Отмена"))) << buttons.join(',').toStdString();
 }
