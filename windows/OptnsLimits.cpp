@@ -27,19 +27,6 @@ constexpr LimitButton kLimitButtons[] = {
 
 }  // namespace
 
-bool ValidCustomScore(const std::string& text) {
-  // The game reads at most four digits of a score; a longer number would
-  // count as another one, and would push the per-move minutes out of the
-  // 20 characters of the limit.
-  if (text.empty() || text.size() > 4) return false;
-  int value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-    value = value * 10 + (c - '0');
-  }
-  return value >= 1;
-}
-
 void TOptions::CreateLimitsPage() {
   TTabSheet* p = TabSheet3;
   auto radio = [this](TWinControl* parent, int left, int top, int width, const char* caption, const std::string& hint) {
@@ -133,10 +120,9 @@ void TOptions::ShowGameLimit() {
     }
     if (!selected && limit.rfind("Score-", 0) == 0) {
       selected = RadioButton8;
-      std::string digits = limit.substr(6, 4);
-      digits.erase(0, digits.find_first_not_of(' '));
-      digits.erase(digits.find_last_not_of(' ') + 1);
-      Edit3->SetText(digits);
+      // The number as the game reads it: a one-digit score is followed by
+      // the blanks and letters of a per-move limit within its four characters.
+      Edit3->SetText(ScoreLimitText(limit));
     }
   }
   for (TRadioButton* r : {RadioButton4, RadioButton5, RadioButton9, RadioButton7, RadioButton8, RadioButton14,

@@ -61,6 +61,13 @@ bool FileIsThere(const std::string& path) {
     return std::filesystem::is_regular_file(path, ec);
 }
 
+// SDL would take SIGINT and SIGTERM for a quit event that nothing here
+// reads; the program ends on them itself.
+bool StartSdlAudio() {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+}
+
 int MixVolume(int percent) { return percent * MIX_MAX_VOLUME / 100; }
 
 }  // namespace
@@ -224,7 +231,7 @@ void MusicFinishedHook() {
 bool Init(int device, int freq, int flags) {
     Engine& e = Engine::get();
     if (e.open) return true;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    if (!StartSdlAudio()) return false;
     Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG | MIX_INIT_MID);
     // FluidSynth needs a General MIDI sound font; Debian ships a small one.
     if (!std::getenv("SDL_SOUNDFONTS") && !Mix_GetSoundFonts() && FileIsThere(kSoundFont))
@@ -396,7 +403,7 @@ bool ChannelSetAttributes(Handle stream, int freq, int volume, int pan) {
 int WaveOutDeviceCount() {
     Engine& e = Engine::get();
     if (e.open) return std::max(1, SDL_GetNumAudioDevices(0));
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
+    if (!StartSdlAudio()) return 0;
     SDL_AudioSpec want{}, have{};
     want.freq = MIX_DEFAULT_FREQUENCY;
     want.format = AUDIO_S16SYS;

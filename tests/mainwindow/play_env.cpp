@@ -10,6 +10,7 @@
 #include "platform/rtl/Cp1251.h"
 #include "platform/rtl/Random.h"
 #include "platform/vcl/TestSupport.h"
+#include "tests/common/ModalWatchdog.h"
 #include "windows/Images.h"
 #include "windows/Optns.h"
 #include "windows/newgame.h"
@@ -50,13 +51,14 @@ void AnswerModal(vcl::TForm& form) {
 void AnswerQuestions(bool yes) { YesAnswers = yes; }
 
 void PlayTest::SetUp() {
-  folder_ = std::make_unique<mwtest::ProgramFolder>();
+  folder_ = std::make_unique<mwtest::ProgramFolder>(false, nestedFolder_);
+  PrepareFolder();
   Messages.clear();
   YesAnswers = false;
   mwtest::StartGame();
   vcl::Application->CreateForm(NewGameWindow);
   vcl::Application->CreateForm(ImageScreen);
-  vcl::SetModalHook(AnswerModal);
+  testcommon::SetWatchedModalHook(AnswerModal);
   ASSERT_TRUE(MainScreen->Loaded());
   SoundEffects = false;
   AutoLetterChoice = false;
@@ -101,14 +103,14 @@ void LayTile(const vcl::TImage* tile, int x, int y) {
 }
 
 void ChangeSettings(const std::function<void(vcl::TForm&)>& change) {
-  vcl::SetModalHook([&](vcl::TForm& form) {
+  testcommon::SetWatchedModalHook([&](vcl::TForm& form) {
     ASSERT_EQ(&form, Options);
     change(form);
     form.SetModalResult(2);
   });
   MainScreen->o_button->Show();
   ClickAt(MainScreen->o_button->Left() + 5, MainScreen->o_button->Top() + 5);
-  vcl::SetModalHook(AnswerModal);
+  testcommon::SetWatchedModalHook(AnswerModal);
 }
 
 int StalePixels() {
