@@ -332,7 +332,11 @@ void TMainScreen::N9Click(vcl::TObject*) {
     }
     Repaint();
   }
-  if (!Shadows && BackBuffer && CleanBackground) BackBuffer->Assign(CleanBackground);
+  if (!Shadows && BackBuffer && CleanBackground) {
+    BackBuffer->Assign(CleanBackground);
+    // The shadows on the screen go too, not only those of the next paint.
+    Invalidate();
+  }
   if (MoveTimeLimit) {
     if (GamePhase == 12) MoveTimer->SetEnabled(true);
     ShowBoardTiles();
