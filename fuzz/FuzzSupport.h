@@ -16,6 +16,7 @@
 #include <QtGlobal>
 
 #include "game/Procs.h"
+#include "platform/vcl/TestSupport.h"
 
 namespace fuzz {
 
@@ -50,6 +51,14 @@ inline void QuietWindowSystem() {
   qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
     if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", qPrintable(text));
   });
+}
+
+// For the readers that show what they read: the work folder, the window
+// library started offscreen.
+inline void EnterWorkFolderWithWindows() {
+  EnterWorkFolder();
+  vcl::test::InitHeadless();
+  QuietWindowSystem();
 }
 
 inline void WriteBytes(const std::filesystem::path& path, const std::uint8_t* data, std::size_t size) {

@@ -4,12 +4,9 @@
 
 #include "fuzz/FuzzSupport.h"
 #include "platform/help/Help.h"
-#include "platform/vcl/TestSupport.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fuzz::EnterWorkFolder();
-  vcl::test::InitHeadless();
-  fuzz::QuietWindowSystem();
+  fuzz::EnterWorkFolderWithWindows();
   return 0;
 }
 

@@ -6,13 +6,10 @@
 #include "fuzz/FuzzSupport.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Graphics.h"
-#include "platform/vcl/TestSupport.h"
 #include "platform/win/Win.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fuzz::EnterWorkFolder();
-  vcl::test::InitHeadless();
-  fuzz::QuietWindowSystem();
+  fuzz::EnterWorkFolderWithWindows();
   return 0;
 }
 
