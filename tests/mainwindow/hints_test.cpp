@@ -271,19 +271,16 @@ TEST_F(HintTest, CommandsClickedDuringAQuickLookAreIgnored) {
 
     // Afterwards the same command does its work.
     Press(command);
-    if (c.exchange) {
-      EXPECT_EQ(Players[1].Passes, 1);
-      PickLetters();
-    } else {
-      EXPECT_EQ(LoggedWords(1), 1);
-      PickLetters();
-    }
+    EXPECT_EQ(c.exchange ? Players[1].Passes : LoggedWords(1), 1);
+    PickLetters();
     EXPECT_TRUE(LoggedWords(2) > 0 || Players[2].Passes == 1) << "the computer answered";
     EXPECT_EQ(CurrentPlayer, 1);
     // A premium under a laid tile has counted once and is spent.
     for (int x = 1; x <= 15; ++x)
       for (int y = 1; y <= 15; ++y)
-        if (Board[x][y].Letter != kBlank) EXPECT_FALSE(Board[x][y].Bonus >= 2 && Board[x][y].Bonus <= 5) << x << "," << y;
+        if (Board[x][y].Letter != kBlank) {
+          EXPECT_FALSE(Board[x][y].Bonus >= 2 && Board[x][y].Bonus <= 5) << x << "," << y;
+        }
     TearDown();
     SetUp();
   }
