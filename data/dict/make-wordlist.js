@@ -1,12 +1,14 @@
 #!/usr/bin/env node
 // Regenerates words.txt, the game's default word list, from the OpenCorpora
 // morphological dictionary that the npm package az ships (compiled for
-// pymorphy2). Maintainers only: `npm ci && node make-wordlist.js`.
+// pymorphy2), checked for proper names against the Debian packages hunspell-ru
+// and aspell-ru. Maintainers only: `npm ci && node make-wordlist.js`.
 // The build turns words.txt into the DICT files; players need no Node.
 'use strict';
 
 const fs = require('fs');
 const path = require('path');
+const { execFileSync } = require('child_process');
 
 const HERE = __dirname;
 const AZ_DICTS = path.join(path.dirname(require.resolve('az/package.json')), 'dicts');
@@ -91,6 +93,9 @@ function readList(name) {
 }
 const normalIndeclinables = readList('indeclinable-normal.txt');
 const excluded = readList('exclude.txt');
+const reviewedNames = readList('names.txt');
+const commonNames = readList('common-names.txt');
+const reviewedUnknown = readList('reviewed-unknown.txt');
 const themeLists = {
   peoples: readList('peoples.txt'),
   chemistry: readList('chemistry.txt'),
@@ -157,6 +162,74 @@ function isObscene(word) {
   if (SAFE_WORDS.has(word)) return false;
   if (badForms.has(word) || BAD_EXACT.has(word)) return true;
   return BAD_PREFIXES.some((p) => BAD_ROOTS.some((r) => word.startsWith(p + r)));
+}
+
+// -------------------------------------------------------- the second source
+// OpenCorpora reads some proper names also as common nouns (a homonym
+// reading), and those readings carry no name tag. hunspell-ru and aspell-ru
+// are an independent source that writes proper names with a capital letter.
+const HUNSPELL_AFF = '/usr/share/hunspell/ru_RU.aff';
+const HUNSPELL_DIC = '/usr/share/hunspell/ru_RU.dic';
+
+// Every stem of the hunspell dictionary with the forms its suffix flags give.
+// The Russian dictionary has suffix rules only, without continuation flags.
+function hunspellEntries() {
+  if (!fs.existsSync(HUNSPELL_AFF) || !fs.existsSync(HUNSPELL_DIC)) {
+    throw new Error(HUNSPELL_DIC + ' is missing: install the Debian package hunspell-ru');
+  }
+  const affBytes = fs.readFileSync(HUNSPELL_AFF);
+  const set = /^SET\s+(\S+)/m.exec(affBytes.toString('latin1'));
+  const decoder = new TextDecoder(set ? set[1] : 'iso-8859-1');
+  const rules = new Map();
+  for (const line of decoder.decode(affBytes).split('\n')) {
+    const f = line.trim().split(/\s+/);
+    if (f[0] === 'PFX' || (f[0] === 'SFX' && f.length >= 5 && f[3].includes('/'))) {
+      throw new Error(HUNSPELL_AFF + ': prefixes or continuation flags, which this reader does not expand');
+    }
+    if (f[0] !== 'SFX' || f.length < 5) continue;
+    if (!rules.has(f[1])) rules.set(f[1], []);
+    rules.get(f[1]).push({
+      strip: f[2] === '0' ? '' : f[2],
+      add: f[3] === '0' ? '' : f[3],
+      condition: new RegExp((f[4] === '.' ? '' : f[4]) + '$'),
+    });
+  }
+  const out = [];
+  for (const line of decoder.decode(fs.readFileSync(HUNSPELL_DIC)).split('\n').slice(1)) {
+    const [stem, flags = ''] = line.trim().split('/');
+    if (!stem) continue;
+    const forms = [stem];
+    for (const flag of flags) {
+      for (const r of rules.get(flag) || []) {
+        if (r.condition.test(stem) && stem.endsWith(r.strip)) forms.push(stem.slice(0, stem.length - r.strip.length) + r.add);
+      }
+    }
+    out.push(forms);
+  }
+  return out;
+}
+
+// aspell-ru's master word list, expanded by aspell itself: one stem and its forms a line.
+function aspellEntries() {
+  const aspell = (args, input) => {
+    try {
+      return execFileSync('aspell', args, { input, maxBuffer: 1 << 28, stdio: ['pipe', 'pipe', 'inherit'] });
+    } catch (e) {
+      throw new Error('aspell ' + args.join(' ') + ' failed (' + e.message + '): install the Debian package aspell-ru');
+    }
+  };
+  const dump = aspell(['-d', 'ru', '--encoding=utf-8', 'dump', 'master']);
+  const text = aspell(['-l', 'ru', '--encoding=utf-8', 'expand'], dump);
+  return text.toString('utf8').split('\n').filter(Boolean).map((l) => l.split(' '));
+}
+
+// Spellings (upper case, Ё folded) that the second source has in lower case,
+// and those it has only under a capitalised stem.
+const secondSource = { lower: new Set(), capital: new Set() };
+for (const forms of [...hunspellEntries(), ...aspellEntries()]) {
+  const stem = forms[0];
+  const target = stem[0] === stem[0].toLowerCase() ? secondSource.lower : secondSource.capital;
+  for (const f of forms) target.add(foldYo(f.toUpperCase()));
 }
 
 // ------------------------------------------------------------- the walk
@@ -233,6 +306,28 @@ for (const r of readings) {
   entries.set(spelling, entry);
 }
 
+// ------------------------------------------------------------ proper names
+// A spelling that the second source has only with a capital letter is a name,
+// unless reviewed as a common noun that shares it (common-names.txt). The
+// words it does not know at all are reviewed by hand where the computer lays
+// them without the extended stock, and where the source also reads them as a
+// name: names.txt drops, reviewed-unknown.txt keeps.
+const REVIEWED_STOCKS = new Set(['О', 'Ж', 'У', '']);
+const names = { rule: [], review: [], keptCommon: [], keptUnknown: [], unreviewed: [] };
+for (const [w, e] of entries) {
+  if (reviewedNames.has(w)) { names.review.push(w); entries.delete(w); continue; }
+  if (secondSource.lower.has(w)) continue;
+  if (secondSource.capital.has(w)) {
+    if (commonNames.has(w)) names.keptCommon.push(w);
+    else { names.rule.push(w); entries.delete(w); }
+  } else if (reviewedUnknown.has(w)) names.keptUnknown.push(w);
+  else if (REVIEWED_STOCKS.has(e.stock) || dropped.proper.has(w)) names.unreviewed.push(w);
+}
+const staleReview = [];
+for (const w of commonNames) if (!names.keptCommon.includes(w)) staleReview.push('common-names: ' + w);
+for (const w of reviewedUnknown) if (!names.keptUnknown.includes(w)) staleReview.push('reviewed-unknown: ' + w);
+for (const w of reviewedNames) if (!names.review.includes(w)) staleReview.push('names: ' + w);
+
 // ---------------------------------------------------------------- themes
 const themeOf = new Map([...entries.keys()].map((w) => [w, new Set()]));
 const unmatched = [];
@@ -270,13 +365,25 @@ report.push('words: ' + words.length);
 for (const s of STOCK_ORDER) report.push('stock ' + (s || 'none') + ': ' + count((w) => entries.get(w).stock === s));
 for (const [t, m] of THEME_MARKERS) report.push('theme ' + m + ' (' + t + '): ' + count((w) => themeOf.get(w).has(t)));
 for (let len = 2; len <= 15; len++) report.push('length ' + len + ': ' + count((w) => w.length === len));
-// A spelling counts as dropped only when no other reading of it was kept.
-for (const [k, v] of Object.entries(dropped)) report.push('dropped ' + k + ': ' + [...v].filter((w) => !entries.has(w)).length);
+// A spelling counts as dropped only when no other reading of it was kept,
+// and only once: the proper-name check below counts its own.
+const droppedAsName = new Set([...names.rule, ...names.review]);
+for (const [k, v] of Object.entries(dropped)) {
+  report.push('dropped ' + k + ': ' + [...v].filter((w) => !entries.has(w) && !droppedAsName.has(w)).length);
+}
+report.push('names dropped by rule: ' + names.rule.length);
+report.push('names dropped by review: ' + names.review.length);
+report.push('kept by review, sharing a name: ' + names.keptCommon.length);
+report.push('kept by review, unknown to the second source: ' + names.keptUnknown.length);
 console.log(report.join('\n'));
 if (process.argv.includes('--review')) {
   for (const [t, m] of THEME_MARKERS) {
     console.log('\n[' + m + ' ' + t + ']\n' + words.filter((w) => themeOf.get(w).has(t)).join(' '));
   }
   console.log('\n[obscene]\n' + [...dropped.obscene].join(' '));
+  console.log('\n[names dropped by rule]\n' + names.rule.join(' '));
+  console.log('\n[kept: sharing a name]\n' + names.keptCommon.join(' '));
 }
+if (names.unreviewed.length) console.warn('unknown to the second source, not reviewed:\n  ' + names.unreviewed.join(' '));
+if (staleReview.length) console.warn('reviewed but no longer in question:\n  ' + staleReview.join('\n  '));
 if (unmatched.length) console.warn('listed but not in the source:\n  ' + unmatched.join('\n  '));

@@ -139,7 +139,14 @@ INSTANTIATE_TEST_SUITE_P(Table, DictKnownWords, ::testing::Values(
     KnownWord{"СУЛЬФАТ", "ОХ"}, KnownWord{"АММИАК", "ИХ"}, KnownWord{"ОКСИД", "ОХ"},
     KnownWord{"ГРИПП", "ОМ"}, KnownWord{"БРОНХИТ", "ИМ"},
     KnownWord{"МЕТР", "ОД"}, KnownWord{"КИЛОГРАММ", "ОД"}, KnownWord{"ЧАС", "ОД"},
-    KnownWord{"РУБЛЬ", "ОЗ"}, KnownWord{"КОПЕЙКА", "ОЗ"}, KnownWord{"ФУНТ", "ОДЗ"}));
+    KnownWord{"РУБЛЬ", "ОЗ"}, KnownWord{"КОПЕЙКА", "ОЗ"}, KnownWord{"ФУНТ", "ОДЗ"},
+    // Common nouns that share a proper name's spelling stay.
+    KnownWord{"ЙЕНА", "ОЗ"}, KnownWord{"МАРС", "О"}, KnownWord{"ЭРИКА", "О"}, KnownWord{"ЧЕРНОБЫЛЬ", "О"},
+    KnownWord{"ЕЛЕЦ", "И"}, KnownWord{"ТОНЯ", "И"}, KnownWord{"КЕЛЬВИН", "ИД"}, KnownWord{"ПУЭБЛО", ""},
+    KnownWord{"ГЕЛЛЕР", "ИЗ"},
+    KnownWord{"ВЕРА", "О"}, KnownWord{"РОЗА", "О"}, KnownWord{"НАДЕЖДА", "О"}, KnownWord{"ОРЕЛ", "О"},
+    // New words that a spelling dictionary does not know yet stay too.
+    KnownWord{"СТАРТАП", "О"}, KnownWord{"ЗАПЧАСТЬ", "О"}, KnownWord{"БЛОКБАСТЕР", "О"}));
 
 TEST(DictContent, NoProperNameAbbreviationObsceneWordOrOtherForm) {
     const auto& words = BuiltWords();
@@ -147,6 +154,19 @@ TEST(DictContent, NoProperNameAbbreviationObsceneWordOrOtherForm) {
                           "СССР", "НАТО", "ЭВМ", "ПЗУ", "ВУЗЫ",                           // abbreviations, a plural
                           "КОТЫ", "СТОЛА", "ХОДИТЬ", "БЫСТРО",                            // not a noun's nominative singular
                           "ХУЙ", "ПИЗДА", "МАНДА", "БЛЯДЬ", "ПИЗДЕЦ"})                     // obscene
+        EXPECT_EQ(words.count(w), 0u) << w;
+}
+
+// Proper names that the morphological source also reads as common nouns.
+TEST(DictContent, NoProperNameReadAsACommonNoun) {
+    const auto& words = BuiltWords();
+    for (const char* w : {"ТЕХАС", "ФЛОРИДА", "ВАЙОМИНГ", "НЕБРАСКА", "ДЖОРДЖИЯ",  // states
+                          "ФИЛАДЕЛЬФИЯ", "НОРФОЛК", "КАБУЛ", "БРУКЛИН", "ЛЭНГЛИ",  // places
+                          "ГАРВАРД", "СОРБОННА",                                  // universities
+                          "БУНЮЭЛЬ", "ЭЙЗЕНХАУЭР", "МИРОН", "ГОРДЕЙ", "РУЦКОЙ",   // people
+                          "ВЫМПЕЛКОМ", "ИНТЕРФАКС", "ТВИТТЕР", "ГАЗПРОМБАНК",     // organisations
+                          "КАМАЗ", "ВИАГРА", "БОИНГ", "НИССАН", "ТОШИБА",         // brands
+                          "ОСКАР", "ГУЛАГ", "ВЕНЕРА", "ХРИСТОС", "УК"})
         EXPECT_EQ(words.count(w), 0u) << w;
 }
 
