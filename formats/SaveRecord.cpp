@@ -386,7 +386,7 @@ std::string ClockCaptionText(std::string_view caption) { return rtl::Cut(caption
 // ---- slot files -----------------------------------------------------------
 
 TSaveRecord ReadSaveFile(const std::string& name) {
-  std::vector<std::uint8_t> bytes = rtl::ReadWholeFile(name);
+  std::vector<std::uint8_t> bytes = rtl::ReadWholeFile(name, TSaveRecord::Size);
   if (bytes.size() < TSaveRecord::Size) throw rtl::EInOutError(rtl::ioReadError, name);
   TSaveRecord r;
   r.Read(bytes.data());

@@ -359,8 +359,9 @@ void BlinkWordScores(std::uint8_t Mode, std::uint8_t Count);
 // 0 draw, 1 player 1, 2 player 2 between humans, 5 the computer, 3/4 players 3/4.
 std::uint8_t GetLeader();
 // The digits of a "Score-" limit (at most four, read after the first "-");
-// empty when GameLimit has no score limit or no digits.
+// empty when GameLimit (or the given limit) has no score limit or no digits.
 std::string ScoreLimitText();
+std::string ScoreLimitText(std::string_view Limit);
 
 // ---------------------------------------------------------------------------
 // Star tiles

@@ -131,7 +131,7 @@ bool SavePlayerProfile(std::string_view Name) {
 bool LoadPlayerProfile(std::string_view Name) {
   const std::string path = ProfilePath(Name);
   if (!rtl::FileExists(path)) return false;
-  std::vector<std::uint8_t> bytes = rtl::ReadWholeFile(path);
+  std::vector<std::uint8_t> bytes = rtl::ReadWholeFile(path, TPlayerProfile::Size);
   if (bytes.size() < TPlayerProfile::Size) throw rtl::EInOutError(rtl::ioReadError, path);
   TPlayerProfile& p = ProfileRecord;
   p.Read(bytes.data());

@@ -53,8 +53,9 @@ void LimitTest(int n) {
 // The limit is read from the four characters after the first "-"; only the
 // digits at their start count, so that a one-digit limit followed by the
 // per-move limit (" Move-") reads as that digit and not as no number at all.
-std::string ScoreLimitText() {
-  std::string_view limit = GameLimit.view();
+std::string ScoreLimitText() { return ScoreLimitText(GameLimit.view()); }
+
+std::string ScoreLimitText(std::string_view limit) {
   std::size_t dash = limit.find('-');
   if (dash == std::string_view::npos) return {};
   std::string_view four = limit.substr(dash + 1, 4);

@@ -121,6 +121,10 @@ class TMainScreen : public vcl::TForm {
   // The player chose to leave; the release runs when the window is destroyed,
   // once every handler that was running has returned.
   bool Closing() const { return closing_; }
+  // A signal asked the program to end (a task manager, a logout, Ctrl+C):
+  // leaves as the exit command's yes does, without the question, and ends
+  // the message loop together with any modal window that is open.
+  void LeaveOnSignal();
 
   // ---- game set-up, turns, tile handling, commands ----
   // New game: against the computer, for two players, and the common command.
@@ -290,6 +294,8 @@ class TMainScreen : public vcl::TForm {
   void MakeRestoreItems();
   void MakeDictionaryItem();
   void SetReferences();
+  // The yes of the exit question: stops the game and hides the window.
+  void Leave();
   void CompleteClose();
   void ReleaseResources();
   void ClearReferences();

@@ -17,6 +17,7 @@
 #include "platform/help/Help.h"
 #include "platform/rtl/Cp1251.h"
 #include "platform/rtl/FileSearch.h"
+#include "platform/vcl/Signals.h"
 #include "platform/win/Win.h"
 
 namespace {
@@ -72,6 +73,11 @@ void TMainScreen::FormClose(vcl::TObject*, vcl::TCloseAction& Action) {
 
   const bool leave =
       AskQuestionAt(kQuestionLeft, kQuestionTop, std::string(kQuestionIndent, ' ') + rtl::Ansi("ЖЕЛАЕТЕ ПОКИНУТЬ НАС ?"));
+  // A signal that came while the question was open has left already.
+  if (closing_) {
+    Action = vcl::caFree;
+    return;
+  }
   if (!leave) {
     Action = vcl::caNone;
     // Only a clock that ran before the question runs again: a move that was
@@ -82,7 +88,11 @@ void TMainScreen::FormClose(vcl::TObject*, vcl::TCloseAction& Action) {
     }
     return;
   }
+  Leave();
+  Action = vcl::caFree;
+}
 
+void TMainScreen::Leave() {
   if (DemoMode) {
     Players[1].Name = DemoPlayerBackup.Name;
     Players[1].Portrait = DemoPlayerBackup.Portrait;
@@ -101,7 +111,16 @@ void TMainScreen::FormClose(vcl::TObject*, vcl::TCloseAction& Action) {
   MainMessage->SetVisible(false);
   for (vcl::TTimer* t : {FlashTimer, SystemTimer, ElaspedTimer, MoveTimer, PopupTimer, InfoTimer})
     t->SetEnabled(false);
-  Action = vcl::caFree;
+}
+
+void TMainScreen::LeaveOnSignal() {
+  if (!closing_) {
+    ShowCursorAgain();
+    Leave();
+  }
+  // Every modal loop and then the message loop end; the window's
+  // destruction writes the files.
+  vcl::Application->Terminate();
 }
 
 void TMainScreen::CompleteClose() {
@@ -176,6 +195,7 @@ void TMainScreen::ClearReferences() {
 }
 
 TMainScreen::~TMainScreen() {
+  vcl::WatchTerminationSignals(nullptr);
   if (closing_) {
     CompleteClose();
   } else {

@@ -16,7 +16,9 @@
 #include "platform/rtl/Bytes.h"
 #include "platform/rtl/Cp1251.h"
 #include "platform/rtl/FileSearch.h"
+#include "platform/rtl/Files.h"
 #include "platform/rtl/Path.h"
+#include "platform/vcl/Signals.h"
 #include "platform/win/Win.h"
 #include "windows/Images.h"
 
@@ -66,6 +68,14 @@ void SetStartupValues() {
   QuickLook = HintUsed = MoveAccepted = SkipRequested = DemoMode = TileFlight = false;
   MovingTile = nullptr;
   CursorShowCount = LastMouseX = LastMouseY = SwappedTileIndex = 0;
+}
+
+// The game's own background under the program folder's name, or under a
+// name relative to the program folder (the current folder) when the full
+// name would not fit the settings file's field.
+std::string DefaultBackground() {
+  const std::string full = AppDir + "\\GRAFIX\\lexaro.bmp";
+  return full.size() <= decltype(BackgroundFile)::Capacity ? full : "GRAFIX\\lexaro.bmp";
 }
 
 // "GRAFIX\PLAYERS\;" and then every sub-folder of it.
@@ -138,9 +148,19 @@ void TMainScreen::FormCreate(vcl::TObject*) {
       delete SplashForm;
     }
   } freeSplash;
+  // Once loading is over (also when a missing file ended it early), a signal
+  // that asks the program to end leaves it as the exit command's yes does.
+  struct WatchSignals {
+    TMainScreen* screen;
+    ~WatchSignals() {
+      vcl::WatchTerminationSignals([s = screen] { s->LeaveOnSignal(); });
+    }
+  } watchSignals{this};
 
   HelpHook = new help::THookHelpSystem("lexaro.chm");
-  AppDir = rtl::GetCurrentDir();
+  AppDir = rtl::TakeProgramFolder();
+  // What rewrites cut short by a crash or a kill left beside their files.
+  for (const char* folder : {"", "DICT", "MEDIA"}) rtl::RemoveTemporaryFiles(folder);
 
   SplashText(A("Загрузка шрифтов..."));
   for (const rtl::TSearchRec& f : rtl::FindFiles("FONTS\\*.*", 0)) {
@@ -166,12 +186,21 @@ void TMainScreen::FormCreate(vcl::TObject*) {
 
   PrepareDictionarySideFiles();
 
-  if (!rtl::FileExists(BackgroundFile.view())) BackgroundFile = AppDir + "\\GRAFIX\\lexaro.bmp";
+  if (!rtl::FileExists(BackgroundFile.view())) BackgroundFile = DefaultBackground();
   SplashProgressStep();
 
   BackBuffer = new vcl::TBitmap;
   CleanBackground = new vcl::TBitmap;
-  BuildBackground();
+  try {
+    BuildBackground();
+  } catch (const std::exception& e) {
+    // A stored picture that cannot be read is reported once: the game's own
+    // takes its place, and the exit stores that one.
+    if (BackgroundFile.str() == DefaultBackground()) throw;
+    vcl::Application->ShowException(e);
+    BackgroundFile = DefaultBackground();
+    BuildBackground();
+  }
   SplashProgressStep();
 
   LoadPictures();

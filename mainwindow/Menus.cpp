@@ -327,7 +327,14 @@ void TMainScreen::N9Click(vcl::TObject*) {
   const bool wasFullScreen = Options ? FullScreenWasChecked : FullScreen;
   Repaint();
   if (BackgroundFile.str() != keptBackground) {
-    BuildBackground();
+    try {
+      BuildBackground();
+    } catch (const std::exception& e) {
+      // A picture that cannot be read is reported; the kept one stays, and
+      // the rest of the settings still apply.
+      vcl::Application->ShowException(e);
+      BackgroundFile = keptBackground;
+    }
     Repaint();
   }
   if (!Shadows && BackBuffer && CleanBackground) BackBuffer->Assign(CleanBackground);

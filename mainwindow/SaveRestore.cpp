@@ -151,9 +151,9 @@ void TMainScreen::N5Click(vcl::TObject* Sender) {
   const int item = RestoreItemPosition(Sender);
   if (item >= 0) {
     TPlayer& known = KnownPlayers[item + 1];
-    // A portrait gone from the portrait folder is marked by a "1".
-    if (!rtl::FileExists("GRAFIX\\PLAYERS\\" + known.Portrait.str() + ".bmp") &&
-        known.Portrait.size() < kPortraitLength)
+    // A portrait found nowhere on the portrait path (its folder or the
+    // sub-folders the chooser offers) is marked by a "1".
+    if (FindPortrait(known.Portrait.view()).empty() && known.Portrait.size() < kPortraitLength)
       known.Portrait = known.Portrait.str() + "1";
     Players[1] = known;
   }

@@ -41,21 +41,23 @@ void LoadTilePicture(int set, std::uint8_t code, const std::string& file) {
 
 void BuildBackground() {
   TMainScreen* w = MainScreen;
-  BackBuffer->SetSize(kBackWidth, kBackHeight);
+  // Both pictures are read before anything is drawn: one that cannot be
+  // read leaves the working background as it was.
   vcl::TPicture picture;
   picture.LoadFromFile(BackgroundFile.str());
   SplashProgressStep();
+  vcl::TImage board(nullptr);
+  board.SetAutoSize(true);
+  board.Picture().LoadFromFile("GRAFIX\\f-play.bmp");
+  SplashProgressStep();
+
+  BackBuffer->SetSize(kBackWidth, kBackHeight);
   vcl::TCanvas& back = BackBuffer->Canvas();
   // A smaller picture is stretched over the whole; a larger one is cut.
   if (picture.Width() < kBackWidth || picture.Height() < kBackHeight)
     back.StretchDraw(vcl::Rect(0, 0, kBackWidth, kBackHeight), picture.Bitmap());
   else
     back.Draw(0, 0, picture.Bitmap());
-
-  vcl::TImage board(nullptr);
-  board.SetAutoSize(true);
-  board.Picture().LoadFromFile("GRAFIX\\f-play.bmp");
-  SplashProgressStep();
   if (w) {
     w->RepaintImage->SetBounds(0, 0, 10, 10);
     w->RepaintImage->SetTransparent(false);

@@ -38,8 +38,26 @@ bool IsScoreDigits(std::string_view s) {
   return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// Where a file that ends before byte n should be taken to end: a field it
+// cuts in its middle (a name, the hint delay) is not read from it.
+std::size_t CutToWholeFields(std::size_t n) {
+  struct Field {
+    std::size_t start, size;
+  };
+  std::vector<Field> fields{{off::Player1, TPlayer::Size},    {off::Player2, TPlayer::Size},
+                            {off::GameLimit, 21},             {off::WordStock, 16},
+                            {off::ExcludedThemes, 16},        {off::BackgroundFile, 256},
+                            {off::HintShowDelay, 2}};
+  for (std::size_t i = 0; i < kKnownPlayerCount; ++i) fields.push_back({off::KnownPlayers + TPlayer::Size * i, TPlayer::Size});
+  for (std::size_t i = 0; i < kStoredPlaces; ++i) fields.push_back({off::HallOfFame + THallEntry::Size * i, THallEntry::Size});
+  for (const Field& f : fields)
+    if (f.start < n && n < f.start + f.size) return f.start;
+  return n;
+}
+
 // What an older, shorter file lacks: the start-up values of the options
-// that lie beyond its end (the rest stays zero, which equals theirs).
+// that lie beyond its end as older versions read them (forced on, some of
+// them, whatever the file holds).
 void PutShortFileDefaults(std::uint8_t* buf) {
   buf[off::HintWaitKey] = 1;
   buf[off::DictOptions + 1] = 2;
@@ -57,7 +75,8 @@ void CopyRecordToState(const std::uint8_t* buf) {
   GameMode = buf[off::GameMode];
   Players[1].Read(buf + off::Player1);
   Players[2].Read(buf + off::Player2);
-  Intellect = buf[off::Intellect];
+  // A strength the menu does not offer keeps its start-up value.
+  if (buf[off::Intellect] >= 1 && buf[off::Intellect] <= 3) Intellect = buf[off::Intellect];
   GameLimit = rtl::GetShortString(buf, off::GameLimit, 20);
   WordStock = rtl::GetShortString(buf, off::WordStock, 15);
   ExcludedThemes = rtl::GetShortString(buf, off::ExcludedThemes, 15);
@@ -110,10 +129,17 @@ void CopyRecordToState(const std::uint8_t* buf) {
 void ReadSettingsFile(std::string_view name) {
   if (!rtl::FileExists(name)) return;
   // Read-only: a write-protected settings file must not stop the start.
-  const std::vector<std::uint8_t> bytes = rtl::ReadWholeFile(name);
-  const std::size_t n = std::min(bytes.size(), kSettingsRecSize);
+  // Only the record is read, whatever the file's size.
+  const std::vector<std::uint8_t> bytes = rtl::ReadWholeFile(name, kSettingsRecSize);
+  std::size_t n = bytes.size();
+  SettingsRecord.fill(0);
+  if (n < kSettingsRecSize) {
+    // The fields a short (damaged or older) file does not reach keep the
+    // start-up values that the game state holds now.
+    FillSettingsRecord();
+    n = CutToWholeFields(n);
+  }
   std::copy_n(bytes.begin(), n, SettingsRecord.begin());
-  std::fill(SettingsRecord.begin() + static_cast<std::ptrdiff_t>(n), SettingsRecord.end(), 0);
   if (n < kSettingsRecSize) PutShortFileDefaults(SettingsRecord.data());
   CopyRecordToState(SettingsRecord.data());
 }

@@ -47,13 +47,15 @@ inline constexpr std::size_t GameMode = 0, Player1 = 2, Player2 = 26, Intellect 
 // to the file as the buffer holds it.
 extern std::array<std::uint8_t, kSettingsRecSize> SettingsRecord;
 
-// Start-up: reads the file (read-only) into the buffer and the game state.
-// A missing file changes nothing; a shorter one (an older version) gives the
-// options beyond its end their start-up values. Values that index tables or
-// lists are checked: volumes are held to 0..100, the known players end at the
-// first empty name, a hall-of-fame place with a score that is not 1 to 3
-// digits is an empty place. Raises rtl::EInOutError when the file exists but
-// cannot be read.
+// Start-up: reads the record (read-only, no more than its 1070 bytes) into
+// the buffer and the game state. A missing file changes nothing; a shorter
+// one (an older version, or a damaged file) gives every field it does not
+// reach whole the start-up value the game state holds when it is read.
+// Values that index tables or lists are checked: a strength outside 1..3
+// keeps its start-up value, volumes are held to 0..100, the known players end
+// at the first empty name, a hall-of-fame place with a score that is not 1 to
+// 3 digits is an empty place. Raises rtl::EInOutError when the file exists
+// but cannot be read (also when it is not a regular file).
 void ReadSettingsFile(std::string_view name = kSettingsFileName);
 // The buffer from the game state (the two gap bytes are left as they are).
 void FillSettingsRecord();

@@ -63,13 +63,18 @@ std::string PortraitNameOf(std::string_view Folder, std::string_view FileName) {
   if (!IsPlainName(base)) return {};
   if (base.size() <= kPortraitNameLength) return base;
   const std::string stem = AliasStem(base);
-  int number = 0;
-  for (const rtl::TSearchRec& r : rtl::FindFiles(std::string(Folder) + "*.bmp", 0)) {
+  // Numbered in the order the files came into the folder, as short names
+  // were handed out, so that a file added later never renumbers the others.
+  std::vector<rtl::TSearchRec> kin;
+  for (rtl::TSearchRec& r : rtl::FindFiles(std::string(Folder) + "*.bmp", 0)) {
     const std::string other = BaseOf(r.Name);
-    if (other.size() > kPortraitNameLength && AliasStem(other) == stem) ++number;
-    if (r.Name == FileName) break;
+    if (other.size() > kPortraitNameLength && AliasStem(other) == stem) kin.push_back(std::move(r));
   }
-  if (number == 0) number = 1;  // not listed (any more): as the first of its kind
+  std::stable_sort(kin.begin(), kin.end(),
+                   [](const rtl::TSearchRec& a, const rtl::TSearchRec& b) { return a.Arrived < b.Arrived; });
+  int number = 1;  // not listed (any more): as the first of its kind
+  for (std::size_t i = 0; i < kin.size(); ++i)
+    if (kin[i].Name == FileName) number = static_cast<int>(i) + 1;
   const std::string digits = std::to_string(number);
   const std::size_t room = kPortraitNameLength - 1 - std::min<std::size_t>(digits.size(), kPortraitNameLength - 1);
   return stem.substr(0, std::min(stem.size(), room)) + "~" + digits;
@@ -148,9 +153,15 @@ void TImageScreen::FormCreate(vcl::TObject*) {
       const std::string name = PortraitNameOf(folder, r.Name);
       if (name.empty()) continue;  // it could not be found again
       const int left = column * 120 + 8, top = row * 125 + 8;
-      // Read first: a picture that fails leaves no empty frame behind.
+      // Read first: a picture that fails leaves no empty frame behind. It is
+      // reported, and the pictures after it are still offered.
       vcl::TPicture picture;
-      picture.LoadFromFile(folder + r.Name);
+      try {
+        picture.LoadFromFile(folder + r.Name);
+      } catch (const std::exception& e) {
+        vcl::Application->ShowException(e);
+        continue;
+      }
 
       auto* shadow = new vcl::TShape(ScrollBox1);
       shadow->SetParent(ScrollBox1);

@@ -49,8 +49,9 @@ std::string BuildPortraitPath();
 // fit the 8 characters of a stored portrait gets a short alias instead, as
 // short file names were made: its first six characters in upper case, without
 // blanks and dots, then "~" and the file's number among the long names of
-// that folder with the same six characters, in listing order ("Portrait of a
-// lady.bmp" -> "PORTRA~1"; from the tenth on five characters and two digits).
+// that folder with the same six characters, in the order they came into the
+// folder, by name where that is the same ("Portrait of a lady.bmp" ->
+// "PORTRA~1"; from the tenth on five characters and two digits).
 // Empty for a file that cannot be named (none before ".bmp", a "\" in it).
 std::string PortraitNameOf(std::string_view Folder, std::string_view FileName);
 

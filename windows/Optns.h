@@ -197,6 +197,11 @@ class TOptions : public vcl::TForm {
   void AddWord(const WordList& own, const WordList& other, const std::string& taken);
   void RemoveWords(const WordList& w);
   void ShowComment(vcl::TListBox* list);
+  // The word whose comment the comment field shows (its position, -1 for
+  // none) and the list it belongs to; both keep their values between
+  // openings, as the window does.
+  int SelectedWordIndex = 0;
+  vcl::TListBox* ActiveWordList = nullptr;
 
   // Play list.
   void LoadPlayList();

@@ -133,10 +133,9 @@ void TOptions::ShowGameLimit() {
     }
     if (!selected && limit.rfind("Score-", 0) == 0) {
       selected = RadioButton8;
-      std::string digits = limit.substr(6, 4);
-      digits.erase(0, digits.find_first_not_of(' '));
-      digits.erase(digits.find_last_not_of(' ') + 1);
-      Edit3->SetText(digits);
+      // The number as the game reads it: a one-digit score is followed by
+      // the blanks and letters of a per-move limit within its four characters.
+      Edit3->SetText(ScoreLimitText(limit));
     }
   }
   for (TRadioButton* r : {RadioButton4, RadioButton5, RadioButton9, RadioButton7, RadioButton8, RadioButton14,

@@ -148,6 +148,12 @@ void TOptions::FileListBoxClick(TObject*) {
 void TOptions::AddSongs(bool all) {
   if (FileListBox->Count() == 0) return;
   const std::string folder = DirectoryEdit->Text() + "\\";
+  // The song file keeps a folder of at most 250 characters; a longer one
+  // would be cut there and its songs lost at the next opening.
+  if (folder.size() > formats::TSongRecord::Capacity) {
+    ShowNotice(Ansi("Слишком длинное имя папки (больше 250 знаков): композиции из нее нельзя добавить в список."));
+    return;
+  }
   for (int i = 0; i < FileListBox->Count(); ++i) {
     if (!all && !FileListBox->Selected(i)) continue;
     const std::string name = FileListBox->Item(i);

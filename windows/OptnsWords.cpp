@@ -16,10 +16,6 @@ using optns_detail::Put;
 using rtl::Ansi;
 
 namespace {
-// The word whose comment the comment field shows, and the list it belongs to.
-int SelectedWordIndex = 0;
-TListBox* ActiveWordList = nullptr;
-
 constexpr std::size_t kCommentLength = 255;
 }  // namespace
 
@@ -197,6 +193,16 @@ void TOptions::ListBox2Click(TObject*) { ShowComment(ListBox2); }
 void TOptions::ListBox1Enter(TObject* Sender) {
   auto* entered = Sender == ListBox2 ? ListBox2 : ListBox1;
   (entered == ListBox1 ? ListBox2 : ListBox1)->ClearSelection();
+  // The comment field belongs to the list entered: coming from the other
+  // list (by Tab, say), it shows this list's current word, or nothing.
+  if (entered != ActiveWordList) {
+    if (entered->ItemIndex() >= 0) {
+      ShowComment(entered);
+    } else {
+      SelectedWordIndex = -1;
+      Memo1->Clear();
+    }
+  }
   ActiveWordList = entered;
 }
 

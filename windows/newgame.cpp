@@ -192,7 +192,13 @@ std::string GameLimitText(std::string_view Limit) {
   auto from = [&](std::size_t pos, std::size_t n) {
     return pos < Limit.size() ? std::string(Limit.substr(pos, n)) : std::string();
   };
-  if (Limit.find("Score-") != std::string_view::npos) text = Ansi("ИГРА ДО ") + from(6, 4) + Ansi(" ОЧКОВ") + cr;
+  // The score as the game reads it, with the blank that ends a stored score
+  // kept where the four characters hold one ("ИГРА ДО 300  ОЧКОВ").
+  if (Limit.find("Score-") != std::string_view::npos) {
+    const std::string score = ScoreLimitText(Limit);
+    text = Ansi("ИГРА ДО ") + score + (score.size() < 4 && from(6, 4).size() > score.size() ? " " : "") +
+           Ansi(" ОЧКОВ") + cr;
+  }
   if (Limit.find("Time-") != std::string_view::npos) text = Ansi("ИГРА В ТЕЧЕНИЕ ") + from(5, 2) + Ansi(" МИНУТ") + cr;
   if (Limit.find("Time-60 ") != std::string_view::npos) text = Ansi("ИГРА В ТЕЧЕНИЕ 1 ЧАСА") + cr;
   const std::size_t move = Limit.find("Move-");
@@ -542,10 +548,9 @@ void TNewGameWindow::KnownPlayerChanged(int player) {
     for (int i = 0; i < PlayerList1->ItemCount() && i < kKnownPlayers && match < 0; ++i)
       if (PlayerList1->Item(i) == text) match = i;
   }
-  const char* defaultPicture = player == 1 ? kDefaultPicture1 : kDefaultPicture2;
   if (match < 0) {
     frame->SetHint(player == 1 ? kDefaultPortrait1 : kDefaultPortrait2);
-    ShowPortrait(player, defaultPicture);
+    ShowPortrait(player, player == 1 ? kDefaultPicture1 : kDefaultPicture2);
     return;
   }
   const TPlayer known = KnownPlayers[match + 1];
@@ -555,7 +560,8 @@ void TNewGameWindow::KnownPlayerChanged(int player) {
     if (file.empty()) throw vcl::EFOpenError(known.Portrait.str());
     ShowPortrait(player, file);
   } catch (const vcl::Exception&) {
-    ShowPortrait(player, defaultPicture);
+    // A known player of either side whose picture is gone shows the first default.
+    ShowPortrait(player, kDefaultPicture1);
   }
   if (player != 1) return;
   Players[1] = known;

@@ -61,6 +61,13 @@ bool FileIsThere(const std::string& path) {
     return std::filesystem::is_regular_file(path, ec);
 }
 
+// SDL would take SIGINT and SIGTERM for a quit event that nothing here
+// reads; the program ends on them itself.
+bool StartSdlAudio() {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+}
+
 int MixVolume(int percent) { return percent * MIX_MAX_VOLUME / 100; }
 
 // Every mixer call that fails says so on stderr, with the mixer's reason: a
@@ -234,7 +241,7 @@ void MusicFinishedHook() {
 bool Init(int device, int freq, int flags) {
     Engine& e = Engine::get();
     if (e.open) return true;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    if (!StartSdlAudio()) {
         std::fprintf(stderr, "audio: SDL_InitSubSystem failed: %s\n", SDL_GetError());
         return false;
     }
@@ -422,7 +429,7 @@ bool ChannelSetAttributes(Handle stream, int freq, int volume, int pan) {
 int WaveOutDeviceCount() {
     Engine& e = Engine::get();
     if (e.open) return std::max(1, SDL_GetNumAudioDevices(0));
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
+    if (!StartSdlAudio()) return 0;
     SDL_AudioSpec want{}, have{};
     want.freq = MIX_DEFAULT_FREQUENCY;
     want.format = AUDIO_S16SYS;

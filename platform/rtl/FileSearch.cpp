@@ -1,6 +1,7 @@
 #include "platform/rtl/FileSearch.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -96,6 +97,10 @@ std::vector<TSearchRec> FindFiles(std::string_view pattern, int attr) {
       rec.Attr = S_ISREG(st.st_mode) ? faArchive : faSysFile;
       rec.Size = static_cast<std::uint64_t>(st.st_size);
     }
+    rec.Arrived = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    struct statx sx {};
+    if (statx(AT_FDCWD, (dir + diskName).c_str(), 0, STATX_BTIME, &sx) == 0 && (sx.stx_mask & STATX_BTIME))
+      rec.Arrived = static_cast<std::int64_t>(sx.stx_btime.tv_sec) * 1000000000 + sx.stx_btime.tv_nsec;
     if (diskName.size() > 1 && diskName[0] == '.' && diskName != "..") rec.Attr |= faHidden;
     if (access((dir + diskName).c_str(), W_OK) != 0) rec.Attr |= faReadOnly;
     if (rec.Attr & excluded) continue;

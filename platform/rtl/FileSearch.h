@@ -22,6 +22,9 @@ struct TSearchRec {
   std::string Name;        // the name alone, without its folder
   std::uint64_t Size = 0;  // bytes; 0 for a folder
   int Attr = 0;            // fa* bits
+  // When the entry came into its folder, in nanoseconds: its birth time
+  // where the file system keeps one, else the last change of its contents.
+  std::int64_t Arrived = 0;
 };
 
 // True when name matches mask without regard to ASCII case. "*" matches any

@@ -1,11 +1,13 @@
 #include "platform/rtl/Files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -91,19 +93,23 @@ ssize_t ReadAt(int fd, void* data, std::size_t n, std::int64_t at) {
     throw EInOutError(IoErrorFromErrno(err, name, fallback), name);
 }
 
-// Opens an assigned game file; a directory is refused as the original
-// platform refuses it. The size in bytes goes to *size.
+// Opens an assigned game file. Only a regular file (or a link to one) is
+// opened: a directory is refused as the original platform refuses it, and a
+// FIFO or a device would be waited on or read for ever, so the open itself
+// never blocks and anything else is refused the same way. The size in bytes
+// goes to *size.
 int OpenGameFile(std::string_view name, bool assigned, int flags, std::int64_t* size = nullptr) {
     if (!assigned) throw EInOutError(ioFileNotAssigned, name);
     std::string path = ResolveName(name);
     if (path.empty()) throw EInOutError(ioFileNotFound, name);
-    int fd = OpenRetry(path, flags);
-    if (fd < 0) RaiseErrno(errno, name, ioAccessDenied);
+    int fd = OpenRetry(path, flags | O_NONBLOCK);
+    if (fd < 0) RaiseErrno(errno == ENXIO ? EACCES : errno, name, ioAccessDenied);
     struct stat st;
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         throw EInOutError(ioAccessDenied, name);
     }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     if (size) *size = st.st_size;
     return fd;
 }
@@ -422,7 +428,8 @@ void WriteFileAtomic(std::string_view name, const std::vector<std::uint8_t>& byt
         if (::access(target.c_str(), W_OK) != 0) throw EInOutError(ioAccessDenied, name);
         mode = st.st_mode & 07777;
     }
-    std::string tmp = target + ".~XXXXXX";
+    // the name IsTemporaryName knows, so that a crash's leftover can be swept
+    std::string tmp = target + ".~" + std::string(kTemporaryLetters, 'X');
     int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
     if (fd < 0) RaiseErrno(errno, name, ioAccessDenied);
     auto fail = [&](int err, int fallback) {
@@ -453,13 +460,14 @@ void WriteFileAtomic(std::string_view name, const std::vector<std::uint8_t>& byt
     }
 }
 
-std::vector<std::uint8_t> ReadWholeFile(std::string_view name) {
+std::vector<std::uint8_t> ReadWholeFile(std::string_view name, std::size_t limit) {
     int fd = OpenGameFile(name, true, O_RDONLY);
     std::vector<std::uint8_t> out;
-    for (;;) {
-        std::size_t old = out.size();
-        out.resize(old + kChunk);
-        ssize_t r = ::read(fd, out.data() + old, kChunk);
+    while (out.size() < limit) {
+        const std::size_t old = out.size();
+        const std::size_t want = std::min(kChunk, limit - old);
+        out.resize(old + want);
+        ssize_t r = ::read(fd, out.data() + old, want);
         if (r < 0 && errno == EINTR) {
             out.resize(old);
             continue;
@@ -474,6 +482,33 @@ std::vector<std::uint8_t> ReadWholeFile(std::string_view name) {
     }
     ::close(fd);
     return out;
+}
+
+bool IsTemporaryName(std::string_view fileName) {
+    constexpr std::string_view mark = ".~";
+    const std::size_t n = fileName.size(), tail = mark.size() + kTemporaryLetters;
+    if (n <= tail || fileName.substr(n - tail, mark.size()) != mark) return false;
+    return std::all_of(fileName.end() - static_cast<std::ptrdiff_t>(kTemporaryLetters), fileName.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
+
+int RemoveTemporaryFiles(std::string_view folder) {
+    std::string dir = ResolveName(folder.empty() ? std::string_view(".") : folder);
+    if (dir.empty()) return 0;
+    if (dir.back() != '/') dir += '/';
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return 0;
+    int removed = 0;
+    while (const dirent* e = ::readdir(d)) {
+        const std::string entry = e->d_name;
+        if (!IsTemporaryName(entry)) continue;
+        // only a file a rewrite made: never a link, a folder or anything else
+        struct stat st;
+        if (::lstat((dir + entry).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (::unlink((dir + entry).c_str()) == 0) ++removed;
+    }
+    ::closedir(d);
+    return removed;
 }
 
 }  // namespace rtl

@@ -148,7 +148,15 @@ private:
 // renames it over the target. On any failure the old file is untouched, the
 // temporary file is gone and EInOutError is raised.
 void WriteFileAtomic(std::string_view name, const std::vector<std::uint8_t>& bytes);
-// The whole file; EInOutError when it cannot be read.
-std::vector<std::uint8_t> ReadWholeFile(std::string_view name);
+// The whole file, or its first limit bytes; EInOutError when it cannot be
+// read (also when it is not a regular file).
+std::vector<std::uint8_t> ReadWholeFile(std::string_view name, std::size_t limit = SIZE_MAX);
+
+// The temporary file of a rewrite is "<name>.~" and six letters or digits.
+inline constexpr std::size_t kTemporaryLetters = 6;
+bool IsTemporaryName(std::string_view fileName);
+// Removes the temporary files that interrupted rewrites left in the folder
+// (regular files of that pattern only, not in sub-folders); the count removed.
+int RemoveTemporaryFiles(std::string_view folder);
 
 }  // namespace rtl

@@ -17,19 +17,48 @@ namespace {
 
 bool IsSep(char c) { return c == '\\' || c == '/'; }
 
-// The key under which a disk entry matches a game name component: its text
-// in Windows-1251, upper case. A UTF-8 name with a character the code page
-// lacks can never be named by the game; a name that is not UTF-8 is taken as
-// Windows-1251 bytes.
-bool EntryKey(const std::string& entry, std::string& key) {
-    if (!IsValidUtf8(entry)) {
-        key = AnsiUpperCase(entry);
-        return true;
-    }
+// The program folder: its game name and its exact disk path.
+std::string programGameName;
+std::string programDiskPath;
+
+// The keys under which a disk entry matches a game name component: its text
+// in Windows-1251, upper case. A name that is not UTF-8 is taken as
+// Windows-1251 bytes. A UTF-8 name with a character the code page lacks has
+// only its shown form, with '?' for that character, as its loose key.
+void EntryKeys(const std::string& entry, std::string& exact, std::string& loose) {
+    exact.clear();
+    loose.clear();
     std::string text;
-    if (!TryUtf8ToCp1251(entry, text)) return false;
-    key = AnsiUpperCase(text);
-    return true;
+    if (!IsValidUtf8(entry)) {
+        exact = AnsiUpperCase(entry);
+        loose = AnsiUpperCase(Utf8ToCp1251(entry));
+    } else if (TryUtf8ToCp1251(entry, text)) {
+        exact = AnsiUpperCase(text);
+    } else {
+        loose = AnsiUpperCase(text);
+    }
+}
+
+std::string CurrentDiskDir() {
+    std::vector<char> buf(4096);
+    while (::getcwd(buf.data(), buf.size()) == nullptr) {
+        if (errno != ERANGE) return {};
+        buf.resize(buf.size() * 2);
+    }
+    return buf.data();
+}
+
+// The length of the program folder's game name at the start of name, when
+// the name begins with it as whole components; 0 otherwise.
+std::size_t ProgramFolderPrefix(std::string_view name) {
+    const std::string& g = programGameName;
+    if (g.empty() || name.size() < g.size()) return 0;
+    for (std::size_t k = 0; k < g.size(); ++k) {
+        const bool same = IsSep(g[k]) ? IsSep(name[k]) : g[k] == name[k];
+        if (!same) return 0;
+    }
+    if (name.size() > g.size() && !IsSep(name[g.size()]) && !IsSep(g.back())) return 0;
+    return g.size();
 }
 
 bool Exists(const std::string& path) {
@@ -38,20 +67,25 @@ bool Exists(const std::string& path) {
 }
 
 // The entry of directory dir (disk path; "" is the current directory) that
-// matches the component without regard to case, or "".
+// matches the component without regard to case, or "". An entry matched by
+// its exact key goes before one matched by its loose key.
 std::string FindEntry(const std::string& dir, const std::string& wantedKey) {
     DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
     if (!d) return {};
-    std::string best;
-    std::string key;
+    std::string best, bestLoose;
+    std::string exact, loose;
     while (dirent* e = ::readdir(d)) {
         std::string n = e->d_name;
         if (n == "." || n == "..") continue;
-        if (!EntryKey(n, key) || key != wantedKey) continue;
-        if (best.empty() || n < best) best = n;
+        EntryKeys(n, exact, loose);
+        if (exact == wantedKey) {
+            if (best.empty() || n < best) best = n;
+        } else if (!loose.empty() && loose == wantedKey) {
+            if (bestLoose.empty() || n < bestLoose) bestLoose = n;
+        }
     }
     ::closedir(d);
-    return best;
+    return best.empty() ? bestLoose : best;
 }
 
 std::string Join(const std::string& base, const std::string& part) {
@@ -72,7 +106,8 @@ std::string ResolveName(std::string_view name) {
     if (name.empty()) return out;
     if (IsSep(name.front())) out = "/";
     bool missing = false;
-    std::size_t i = 0;
+    std::size_t i = ProgramFolderPrefix(name);
+    if (i > 0) out = programDiskPath;
     while (i < name.size()) {
         while (i < name.size() && IsSep(name[i])) ++i;
         if (i >= name.size()) break;
@@ -95,6 +130,13 @@ std::string ResolveName(std::string_view name) {
     }
     if (IsSep(name.back()) && !out.empty() && out.back() != '/') out += '/';
     return out;
+}
+
+std::string ResolveRegularFile(std::string_view name) {
+    std::string p = ResolveName(name);
+    struct stat st;
+    if (p.empty() || ::stat(p.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
+    return p;
 }
 
 std::string DiskToGameName(std::string_view diskPath) { return Utf8ToCp1251(diskPath); }
@@ -163,13 +205,12 @@ std::int64_t FileSizeOf(std::string_view name) {
     return static_cast<std::int64_t>(st.st_size);
 }
 
-std::string GetCurrentDir() {
-    std::vector<char> buf(4096);
-    while (::getcwd(buf.data(), buf.size()) == nullptr) {
-        if (errno != ERANGE) return {};
-        buf.resize(buf.size() * 2);
-    }
-    return DiskToGameName(buf.data());
+std::string GetCurrentDir() { return DiskToGameName(CurrentDiskDir()); }
+
+std::string TakeProgramFolder() {
+    programDiskPath = CurrentDiskDir();
+    programGameName = DiskToGameName(programDiskPath);
+    return programGameName;
 }
 
 bool SetCurrentDir(std::string_view name) {

@@ -14,9 +14,17 @@ namespace rtl {
 // to UTF-8 and matched without regard to case against what exists (an exact
 // match first, else the first case-insensitive one in name order). From the
 // first component that does not exist on, the rest is kept as given, so a new
-// file can be created under that name. Relative names stay relative (to the
-// current directory); a trailing separator is kept.
+// file can be created under that name. A '?' that stands for a character the
+// code page lacks matches that character (a name shown from the disk comes
+// back to its file), after any entry that matches without one. Relative names
+// stay relative (to the current directory); a trailing separator is kept.
+// A name that begins with the program folder's game name (TakeProgramFolder)
+// begins with that folder's exact disk path.
 std::string ResolveName(std::string_view name);
+// The disk path of a game name when it is a regular file (a link to one
+// included); "" for a missing file, a folder, a FIFO or a device, which the
+// game must never open and wait on.
+std::string ResolveRegularFile(std::string_view name);
 // A disk path (UTF-8) as a game name (Windows-1251; characters without a code become '?').
 std::string DiskToGameName(std::string_view diskPath);
 
@@ -38,6 +46,10 @@ bool ForceDirectories(std::string_view name);
 std::int64_t FileSizeOf(std::string_view name);
 // The current directory as a game name (absolute, with '/' separators).
 std::string GetCurrentDir();
+// Takes the current directory as the program folder and returns its game
+// name (as GetCurrentDir). That name may have lost characters the code page
+// lacks, but every name built on it reaches the folder itself.
+std::string TakeProgramFolder();
 bool SetCurrentDir(std::string_view name);
 
 // Name helpers on game names; both separators count.

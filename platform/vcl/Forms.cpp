@@ -306,6 +306,11 @@ void TForm::PlaceFrame() {
       const bool shown = frame_->isVisible();
       frame_->setParent(host);
       frame_->setWindowFlags(Qt::Widget);
+      // A form placed first as a window of its own (made before the main
+      // window showed) was given that window's fixed size; inside the main
+      // window it takes whatever size it is given.
+      frame_->setMinimumSize(0, 0);
+      frame_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
       frame_->setVisible(shown);
     }
     frame_->setGeometry(Left(), Top() + MenuHeight(Application->MainForm()->menuBar_), Width(), Height() + menuH);

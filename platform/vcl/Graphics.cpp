@@ -2,7 +2,6 @@
 
 #include <QBuffer>
 #include <QByteArray>
-#include <QFile>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -14,6 +13,7 @@
 #include <iterator>
 #include <set>
 
+#include "platform/rtl/Files.h"
 #include "platform/rtl/Path.h"
 #include "platform/vcl/QtBridge.h"
 
@@ -258,9 +258,14 @@ std::string OpenErrorText(const std::string& gameName) {
 }  // namespace
 
 QByteArray ReadGameFile(const std::string& gameName) {
-  QFile file(QString::fromStdString(rtl::ResolveName(gameName)));
-  if (!file.open(QIODevice::ReadOnly)) throw EFOpenError(OpenErrorText(gameName));
-  return file.readAll();
+  // Through the file layer, which opens regular files only.
+  std::vector<std::uint8_t> bytes;
+  try {
+    bytes = rtl::ReadWholeFile(gameName);
+  } catch (const rtl::EInOutError&) {
+    throw EFOpenError(OpenErrorText(gameName));
+  }
+  return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
 }
 
 std::string InvalidGraphicText(const std::string& gameName) {

@@ -51,6 +51,32 @@ class TComboBox::KeyFilter : public QObject {
   TComboBox* owner_;
 };
 
+namespace {
+
+// Enter on the list that drops down while typing: the list closes and the key
+// goes on to the field, where the form's key handlers see it as they do
+// without the list. (The list's own handling would only close it.)
+class CompletionEnter : public QObject {
+ public:
+  CompletionEnter(QCompleter* completer, QComboBox* combo) : QObject(completer), combo_(combo) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return false;
+    static_cast<QWidget*>(watched)->hide();
+    QKeyEvent again(QEvent::KeyPress, key->key(), key->modifiers(), key->text());
+    if (QLineEdit* edit = combo_->lineEdit()) QApplication::sendEvent(edit, &again);
+    return true;
+  }
+
+ private:
+  QComboBox* combo_;
+};
+
+}  // namespace
+
 template <class F>
 void TComboBox::Quietly(F&& f) {
   ++quiet_;
@@ -83,7 +109,7 @@ TComboBox::TComboBox(TComponent* owner) : TWinControl(owner), combo_(new QComboB
 }
 
 TComboBox::~TComboBox() {
-  QObject::disconnect(combo_->lineEdit(), nullptr, nullptr, nullptr);
+  if (combo_->lineEdit()) QObject::disconnect(combo_->lineEdit(), nullptr, nullptr, nullptr);
   QObject::disconnect(combo_, nullptr, nullptr, nullptr);
   if (combo_->lineEdit()) combo_->lineEdit()->removeEventFilter(filter_);
   combo_->removeEventFilter(filter_);
@@ -143,6 +169,8 @@ void TComboBox::SetAutoDropDown(bool on) {
     completer_->setCaseSensitivity(Qt::CaseInsensitive);
     completer_->setCompletionMode(QCompleter::PopupCompletion);
     completer_->setMaxVisibleItems(dropDownCount_);
+    completer_->popup()->installEventFilter(new CompletionEnter(completer_, combo_));
+    ApplyLook();
   }
   if (style_ == csDropDown) combo_->setCompleter(on ? completer_ : nullptr);
 }
@@ -259,6 +287,12 @@ void TComboBox::ApplyLook() {
   }
   combo_->setPalette(pal);
   if (combo_->lineEdit()) combo_->lineEdit()->setPalette(pal);
+  // The list that drops down while typing is a window of its own; it looks
+  // like the list the arrow opens.
+  if (completer_) {
+    completer_->popup()->setFont(combo_->font());
+    completer_->popup()->setPalette(pal);
+  }
   Invalidate();
 }
 

@@ -62,6 +62,8 @@ void SendMouse(QEvent::Type type, TForm& form, int x, int y, Qt::MouseButton but
 }
 
 QWidget* KeyTarget(TForm& form) {
+  // An open drop-down list takes the keys, as the window system gives them to it.
+  if (QWidget* popup = QApplication::activePopupWidget()) return popup;
   QWidget* focus = QApplication::focusWidget();
   if (focus && (focus == form.Widget() || form.Widget()->isAncestorOf(focus))) return focus;
   return form.Widget();

@@ -588,6 +588,8 @@ std::string TButton::Caption() const { return FromQString(button_->text()); }
 void TButton::SetCaption(const std::string& c) { button_->setText(ToQString(c)); }
 void TButton::ApplyLook() { TQtControl::ApplyLook(); }
 
+TSpeedButton::TSpeedButton(TComponent* owner) : TButton(owner) { Inner()->setFocusPolicy(Qt::NoFocus); }
+
 // ---- TDirectoryEdit ----
 
 TDirectoryEdit::TDirectoryEdit(TComponent* owner)

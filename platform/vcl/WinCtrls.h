@@ -302,8 +302,12 @@ class TButton : public TQtControl {
   QPushButton* button_;
 };
 
-// A flat button; its picture is a text glyph.
-using TSpeedButton = TButton;
+// A flat button; its picture is a text glyph. It never takes the focus, by
+// Tab or by a click, so the focus stays on the control the player was in.
+class TSpeedButton : public TButton {
+ public:
+  explicit TSpeedButton(TComponent* owner);
+};
 
 // The dialogs the folder field and the open-file dialog run. Tests replace
 // them; the answer is a full path, empty when the player cancelled.

@@ -41,7 +41,9 @@ std::map<std::string, int>& AddedFonts() {
 }  // namespace
 
 int AddFontResource(const std::string& path) {
-  const std::string disk = rtl::ResolveName(path);
+  // A FIFO or a device under FONTS would be read for ever.
+  const std::string disk = rtl::ResolveRegularFile(path);
+  if (disk.empty()) return 0;
   const int id = QFontDatabase::addApplicationFont(QString::fromStdString(disk));
   if (id < 0) return 0;
   AddedFonts()[disk] = id;

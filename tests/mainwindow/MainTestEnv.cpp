@@ -12,6 +12,7 @@
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/Random.h"
 #include "platform/vcl/TestSupport.h"
+#include "tests/common/ModalWatchdog.h"
 #include "windows/Splash.h"
 
 namespace fs = std::filesystem;
@@ -34,7 +35,7 @@ class Environment : public ::testing::Environment {
     rtl::SetRandSeed(12345);
     vcl::SetErrorBoxHook([](const std::string& text) { ErrorBoxes.push_back(text); });
     vcl::SetMessageBoxHook([](const std::string& text, const std::string&) { ErrorBoxes.push_back(text); });
-    vcl::SetModalHook([](vcl::TForm& form) {
+    testcommon::SetWatchedModalHook([](vcl::TForm& form) {
       if (&form != ErrorWindow) return;
       Questions.push_back({ErrorWindow->Text->Caption(), form.Left(), form.Top(), form.Tag()});
       if (NextAnswer == Answer::Yes && form.Tag() == 2)
@@ -50,11 +51,13 @@ const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new Environ
 
 void AnswerQuestions(Answer a) { NextAnswer = a; }
 
-ProgramFolder::ProgramFolder(bool copyPictures) {
+ProgramFolder::ProgramFolder(bool copyPictures, const std::string& nested) {
   const fs::path program = LEXARO_PROGRAM_DIR;
   std::string pattern = (fs::temp_directory_path() / "lexaro-main.XXXXXX").string();
   if (!mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder");
-  path_ = pattern;
+  root_ = pattern;
+  path_ = nested.empty() ? root_ : root_ / nested;
+  fs::create_directories(path_);
   for (const char* dir : {"DICT", "MEDIA"}) fs::copy(program / dir, path_ / dir, fs::copy_options::recursive);
   // Files the game writes itself, left in the program folder by a game the
   // player ran there: every test starts from the data set as built.
@@ -76,7 +79,7 @@ ProgramFolder::ProgramFolder(bool copyPictures) {
 ProgramFolder::~ProgramFolder() {
   fs::current_path(previous_);
   std::error_code ec;
-  fs::remove_all(path_, ec);
+  fs::remove_all(root_, ec);
 }
 
 void StartGame() {

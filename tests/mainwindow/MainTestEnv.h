@@ -25,15 +25,17 @@ struct Shown {
 extern std::vector<Shown> Questions;
 
 // A copy of the program folder in a temporary folder, made the current
-// folder; GRAFIX and FONTS are links to the real ones unless copied.
+// folder; GRAFIX and FONTS are links to the real ones unless copied. With a
+// nested name (UTF-8, may hold '/') the copy lies that far below.
 class ProgramFolder {
  public:
-  explicit ProgramFolder(bool copyPictures = false);
+  explicit ProgramFolder(bool copyPictures = false, const std::string& nested = {});
   ~ProgramFolder();
   const std::filesystem::path& Path() const { return path_; }
   std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
 
  private:
+  std::filesystem::path root_;
   std::filesystem::path path_;
   std::filesystem::path previous_;
 };

@@ -3,9 +3,14 @@
 // handler still pumps messages, and the whole way through the message loop.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QTimer>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "MainTestEnv.h"
 #include "game/Errormes.h"
@@ -179,6 +184,91 @@ TEST(ShutdownDeathTest, ExitButtonAndYesEndTheMessageLoopAndTheProgramWritesItsF
           vcl::Application->Run();
           ok = MainScreen == nullptr && fs::file_size(folder / "lexaro.ini") == 1070 &&
                fs::exists(folder / ProfileOnDisk("ИГРОК")) && mwtest::Questions.size() == 1;
+        }
+        std::exit(ok ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+// Whether the process catches the signal (its mask in /proc).
+bool Catches(pid_t pid, int sig) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("SigCgt:", 0) == 0) return (std::stoull(line.substr(7), nullptr, 16) >> (sig - 1)) & 1;
+  return false;
+}
+
+struct SignalCase {
+  const char* name;
+  int sig;
+};
+
+class LeavingOnSignal : public ::testing::TestWithParam<SignalCase> {};
+
+// The real program in its own process: once it has loaded, a task manager's
+// SIGTERM, a logout's SIGHUP or Ctrl+C's SIGINT end it as the exit
+// command's yes does.
+TEST_P(LeavingOnSignal, TheProgramWritesItsFilesRemovesTheWorkFilesAndEnds) {
+  ProgramFolder folder;
+  for (const char* f : kWorkFiles) mwtest::WriteBytes(folder / f, std::vector<unsigned char>(40, 7));
+  const std::string program = std::string(LEXARO_PROGRAM_DIR) + "/Lexaro2";
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  // Loaded once it catches SIGHUP, which only the game itself does.
+  int waited = 0;
+  while (!Catches(pid, SIGHUP) && waited < 60000) {
+    ::usleep(20000);
+    waited += 20;
+  }
+  EXPECT_TRUE(Catches(pid, GetParam().sig));
+  ::kill(pid, GetParam().sig);
+  int status = 0;
+  pid_t done = 0;
+  for (waited = 0; (done = ::waitpid(pid, &status, WNOHANG)) == 0 && waited < 60000; waited += 20) ::usleep(20000);
+  if (done == 0) {
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &status, 0);
+    FAIL() << "the program did not end";
+  }
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  ASSERT_TRUE(fs::exists(folder / "lexaro.ini"));
+  EXPECT_EQ(fs::file_size(folder / "lexaro.ini"), 1070u);
+  EXPECT_TRUE(fs::exists(folder / ProfileOnDisk("ИГРОК")));
+  for (const char* f : kWorkFiles) EXPECT_FALSE(fs::exists(folder / f)) << f;
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, LeavingOnSignal,
+                         ::testing::Values(SignalCase{"Term", SIGTERM}, SignalCase{"Int", SIGINT},
+                                           SignalCase{"Hup", SIGHUP}),
+                         [](const auto& c) { return std::string(c.param.name); });
+
+// A signal that comes while a modal window is open (here the exit question
+// itself) ends that window and the game all the same.
+TEST(ShutdownDeathTest, SignalWhileTheExitQuestionIsOpenLeavesAsItsYesWould) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        bool ok = false;
+        {
+          ProgramFolder folder;
+          mwtest::StartGame();
+          Players[1].Name = rtl::Ansi("ВАСЯ");
+          int shown = 0;
+          vcl::SetModalHook([&shown](vcl::TForm&) {
+            ++shown;
+            ::kill(::getpid(), SIGTERM);
+          });
+          // should the signal go unheard
+          QTimer::singleShot(30000, [] { std::_Exit(3); });
+          QTimer::singleShot(0, [] { ClickExit(); });
+          vcl::Application->Run();
+          ok = shown == 1 && MainScreen == nullptr && fs::file_size(folder / "lexaro.ini") == 1070 &&
+               fs::exists(folder / ProfileOnDisk("ВАСЯ"));
         }
         std::exit(ok ? 0 : 1);
       },

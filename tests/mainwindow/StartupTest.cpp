@@ -2,8 +2,11 @@
 // loaded, and what a missing file does.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QImage>
 #include <filesystem>
+#include <functional>
 
 #include "MainTestEnv.h"
 #include "game/Errormes.h"
@@ -168,6 +171,124 @@ TEST_F(Startup, MissingPictureIsReportedAndTheStartGoesOn) {
   EXPECT_EQ(SplashForm, nullptr);
   EXPECT_NE(ErrorWindow, nullptr);
   EXPECT_TRUE(MainScreen->Visible());
+}
+
+// A settings file that ends early (damaged, or cut by a full disk outside
+// the game): each field it does not reach whole keeps its start-up value.
+TEST_F(Startup, ShortSettingsFileLeavesTheFieldsItDoesNotReachAtTheirStartValues) {
+  struct Field {
+    const char* name;
+    std::size_t end;  // the first byte after the field
+    std::function<bool()> fromFile, fromStart;
+  };
+  const Field fields[] = {
+      {"Players[1]", 26, [] { return Players[1].Name.str() == rtl::Ansi("ВАСЯ"); },
+       [] { return Players[1].Name.str() == rtl::Ansi("ИГРОК") && Players[1].Portrait.str() == "Yant1"; }},
+      {"Players[2]", 50, [] { return Players[2].Name.str() == rtl::Ansi("ПЕТЯ"); },
+       [] { return Players[2].Name.str() == rtl::Ansi("КОМПЬЮТЕР"); }},
+      {"Intellect", 51, [] { return Intellect == 3 && MainScreen->N14->Checked(); },
+       [] { return Intellect == 2 && MainScreen->N13->Checked(); }},
+      {"WordStock", 88, [] { return WordStock.str() == "\xC6"; }, [] { return WordStock.str() == "\x8E"; }},
+      {"Shadows", 363, [] { return !Shadows; }, [] { return Shadows; }},
+      {"HintShowDelay", 368, [] { return HintShowDelay == 300; }, [] { return HintShowDelay == 200; }},
+      {"HintsLeft", 369, [] { return HintAllowance == 7; }, [] { return HintAllowance == 5; }},
+      {"KnownPlayers[1]", 396, [] { return KnownPlayers[1].Name.str() == rtl::Ansi("ВАСЯ"); },
+       [] { return KnownPlayers[1].Name.empty() && !MainScreen->N5->Enabled(); }},
+  };
+  for (std::size_t length : {0, 1, 20, 40, 50, 51, 200, 367, 380, 1054}) {
+    SCOPED_TRACE(length);
+    ProgramFolder folder;
+    Players[1].Name = rtl::Ansi("ВАСЯ");
+    Players[2].Name = rtl::Ansi("ПЕТЯ");
+    Intellect = 3;
+    WordStock = "\xC6";
+    Shadows = false;
+    HintShowDelay = 300;
+    HintsLeft = 7;
+    KnownPlayers[1].Name = rtl::Ansi("ВАСЯ");
+    WriteSettingsFile();
+    fs::resize_file(folder / "lexaro.ini", length);
+    for (TPlayer& p : KnownPlayers) p = TPlayer{};
+
+    mwtest::StartGame();
+    EXPECT_TRUE(MainScreen->Loaded());
+    for (const Field& f : fields) EXPECT_TRUE(length >= f.end ? f.fromFile() : f.fromStart()) << f.name;
+    mwtest::StopGame();
+  }
+}
+
+TEST_F(Startup, StoredStrengthOutsideTheMenuKeepsTheStartValue) {
+  for (std::uint8_t stored : {0, 4, 255}) {
+    SCOPED_TRACE(static_cast<int>(stored));
+    ProgramFolder folder;
+    WriteSettingsFile();
+    std::vector<unsigned char> file = mwtest::ReadBytes(folder / "lexaro.ini");
+    file[50] = stored;
+    mwtest::WriteBytes(folder / "lexaro.ini", file);
+    mwtest::StartGame();
+    EXPECT_EQ(Intellect, 2);
+    EXPECT_TRUE(MainScreen->N13->Checked());
+    mwtest::StopGame();
+  }
+}
+
+// A FIFO or a device under the settings file's name is refused at once with
+// the file error, not waited on or read without end.
+TEST_F(Startup, SettingsFileThatIsNoRegularFileIsRefused) {
+  for (const char* kind : {"fifo", "device"}) {
+    SCOPED_TRACE(kind);
+    ProgramFolder folder;
+    if (std::string(kind) == "fifo")
+      ASSERT_EQ(::mkfifo((folder / "lexaro.ini").c_str(), 0600), 0);
+    else
+      fs::create_symlink("/dev/zero", folder / "lexaro.ini");
+    mwtest::StartGame();
+    ASSERT_EQ(mwtest::ErrorBoxes.size(), 1u);
+    EXPECT_EQ(mwtest::ErrorBoxes[0], "File access denied: lexaro.ini.");
+    EXPECT_TRUE(MainScreen->Visible());
+    mwtest::StopGame();
+  }
+}
+
+// A stored background that exists but is no picture: reported once, the
+// game's own shows, and that is what the exit stores.
+TEST_F(Startup, UnreadableStoredBackgroundIsReportedOnceAndTheGamesOwnTakesItsPlace) {
+  ProgramFolder folder;
+  BackgroundFile = "lexaro.chm";
+  WriteSettingsFile();
+
+  mwtest::StartGame();
+  ASSERT_EQ(mwtest::ErrorBoxes.size(), 1u);
+  EXPECT_EQ(mwtest::ErrorBoxes[0], rtl::Ansi("Неверный формат рисунка \"lexaro.chm\""));
+  EXPECT_TRUE(MainScreen->Loaded());
+  EXPECT_EQ(BackgroundFile.str(), AppDir + "\\GRAFIX\\lexaro.bmp");
+  // The board's picture lies on the working background, which is not blank.
+  EXPECT_NE(CleanBackground->Canvas().Pixels(5, 5), CleanBackground->Canvas().Pixels(400, 300));
+  mwtest::AnswerQuestions(mwtest::Answer::Yes);
+  vcl::TCloseAction action = vcl::caHide;
+  MainScreen->OnClose(MainScreen, action);
+  mwtest::StopGame();
+  const std::vector<unsigned char> file = mwtest::ReadBytes(folder / "lexaro.ini");
+  ASSERT_EQ(file.size(), 1070u);
+  EXPECT_EQ(std::string(file.begin() + 105, file.begin() + 105 + file[104]), AppDir + "\\GRAFIX\\lexaro.bmp");
+
+  mwtest::ErrorBoxes.clear();
+  mwtest::StartGame();
+  EXPECT_TRUE(mwtest::ErrorBoxes.empty());
+  EXPECT_TRUE(MainScreen->Loaded());
+}
+
+TEST_F(Startup, LeftoversOfInterruptedRewritesGoAndNothingElse) {
+  ProgramFolder folder;
+  const char* const ours[] = {"lexaro.ini.~Ab3dE9", "save100.002.~x0x0x0", "DICT/diction.28.~QWErty",
+                              "MEDIA/songs.lst.~mhjbQi"};
+  const char* const others[] = {"notes.~abc", "DICT/diction.28.~QWErty.bak", "MEDIA/x.~abcdefg"};
+  for (const char* n : ours) mwtest::WriteBytes(folder / n, {1, 2, 3});
+  for (const char* n : others) mwtest::WriteBytes(folder / n, {1, 2, 3});
+  mwtest::StartGame();
+  EXPECT_TRUE(MainScreen->Loaded());
+  for (const char* n : ours) EXPECT_FALSE(fs::exists(folder / n)) << n;
+  for (const char* n : others) EXPECT_TRUE(fs::exists(folder / n)) << n;
 }
 
 struct HelpSizeCase {

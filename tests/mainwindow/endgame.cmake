@@ -2,6 +2,7 @@
 # game, driven through the main window with the game-over window and the hall.
 lexaro_test(mainwindow_endgame_tests
   SOURCES
+    ${CMAKE_SOURCE_DIR}/tests/common/ModalWatchdog.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MainTestEnv.cpp
     ${CMAKE_CURRENT_LIST_DIR}/play_env.cpp
     ${CMAKE_CURRENT_LIST_DIR}/endgame_env.cpp

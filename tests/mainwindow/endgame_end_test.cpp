@@ -3,7 +3,10 @@
 // after an end that came while a tile was carried.
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QWidget>
 #include <filesystem>
+#include <functional>
 
 #include "endgame_env.h"
 #include "mainwindow/MainScreen.h"
@@ -247,6 +250,63 @@ TEST_F(EndTest, AGameEndedWithATileInTheHandLeavesTheNextGamePlayable) {
   ClickAt(MainScreen->GoButton1->Left() + 20, MainScreen->GoButton1->Top() + 20);
   EXPECT_EQ(playtest::LoggedWords(1), 1);
   EXPECT_GT(Players[1].Score, 0);
+}
+
+// ---- the veil behind the big windows ----
+
+// While a window shows, sampled points of the 7-pixel band right of and
+// below it (where the veil shows past the window) and points beyond that
+// band: how many are darkened against the main window's own surface.
+struct VeilSeen {
+  int band = 0, bandDarkened = 0;
+  int beyond = 0, beyondDarkened = 0;
+};
+
+VeilSeen LookAtVeil(const vcl::TForm& window) {
+  const QImage over = MainScreen->Frame()->grab().toImage();  // with the windows drawn inside it
+  const QImage under = MainScreen->Widget()->grab().toImage();
+  const QPoint offset = MainScreen->Widget()->pos();
+  const QRect r = window.Frame()->geometry();
+  VeilSeen seen;
+  auto look = [&](QPoint p, int& count, int& darkened) {
+    const QPoint q = p - offset;
+    if (!over.rect().contains(p) || !under.rect().contains(q)) return;
+    const QColor a = over.pixelColor(p), b = under.pixelColor(q);
+    if (b.red() + b.green() + b.blue() < 60) return;  // too dark to tell
+    ++count;
+    if (a.red() <= b.red() * 0.8 + 2 && a.green() <= b.green() * 0.8 + 2 && a.blue() <= b.blue() * 0.8 + 2)
+      ++darkened;
+  };
+  for (int y = r.top() + 9; y <= r.bottom() + 5; y += 6) {
+    look({r.right() + 4, y}, seen.band, seen.bandDarkened);
+    look({r.right() + 14, y}, seen.beyond, seen.beyondDarkened);
+  }
+  for (int x = r.left() + 9; x <= r.right() + 5; x += 6) {
+    look({x, r.bottom() + 4}, seen.band, seen.bandDarkened);
+    look({x, r.bottom() + 14}, seen.beyond, seen.beyondDarkened);
+  }
+  return seen;
+}
+
+TEST_F(EndTest, TheVeilShowsBehindTheHallOfFameAndTheNewGameWindow) {
+  const struct {
+    const char* window;
+    std::function<void()> open;
+  } cases[] = {
+      {"hall of fame", [] { MainScreen->N8Click(nullptr); }},
+      {"new game", [this] { StartAgainstComputer(1); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.window);
+    VeilSeen seen;
+    WhileOpen = [&](vcl::TForm& form) { seen = LookAtVeil(form); };
+    c.open();
+    EXPECT_GT(seen.band, 20);
+    EXPECT_EQ(seen.bandDarkened, seen.band);
+    EXPECT_GT(seen.beyond, 20);
+    EXPECT_EQ(seen.beyondDarkened, 0) << "the veil is the window's size";
+    EXPECT_FALSE(ShadowForm->Visible()) << "gone with the window";
+  }
 }
 
 }  // namespace

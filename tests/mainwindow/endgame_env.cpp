@@ -9,6 +9,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/Cp1251.h"
+#include "tests/common/ModalWatchdog.h"
 #include "windows/gameover.h"
 #include "windows/hallfm.h"
 #include "windows/newgame.h"
@@ -98,7 +99,7 @@ void EndGameTest::SetUp() {
   PlayTest::SetUp();
   vcl::Application->CreateForm(HallFame);
   vcl::Application->CreateForm(SplashWindow);
-  vcl::SetModalHook(AnswerModal);
+  testcommon::SetWatchedModalHook(AnswerModal);
   Showings.clear();
   WhileOpen = nullptr;
   YesAnswers = false;

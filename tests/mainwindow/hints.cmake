@@ -2,6 +2,7 @@
 # the computer's move, driven through the main window.
 lexaro_test(mainwindow_hints_tests
   SOURCES
+    ${CMAKE_SOURCE_DIR}/tests/common/ModalWatchdog.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MainTestEnv.cpp
     ${CMAKE_CURRENT_LIST_DIR}/play_env.cpp
     ${CMAKE_CURRENT_LIST_DIR}/hints_test.cpp

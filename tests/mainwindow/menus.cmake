@@ -2,6 +2,7 @@
 # driven through the main window.
 lexaro_test(mainwindow_menus_tests
   SOURCES
+    ${CMAKE_SOURCE_DIR}/tests/common/ModalWatchdog.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MainTestEnv.cpp
     ${CMAKE_CURRENT_LIST_DIR}/play_env.cpp
     ${CMAKE_CURRENT_LIST_DIR}/menus_menu_test.cpp

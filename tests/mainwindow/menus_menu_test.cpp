@@ -17,6 +17,7 @@
 #include "platform/rtl/Cp1251.h"
 #include "platform/vcl/TestSupport.h"
 #include "play_env.h"
+#include "tests/common/ModalWatchdog.h"
 #include "windows/_about.h"
 #include "windows/binfo.h"
 
@@ -272,7 +273,7 @@ TEST_F(MenusTest, ValuesItemShowsAndHidesItsWindowWithTheCheckMark) {
 TEST_F(MenusTest, AboutItemShowsTheAboutWindowModally) {
   vcl::Application->CreateForm(About);
   std::vector<std::string> shown;
-  vcl::SetModalHook([&](vcl::TForm& form) {
+  testcommon::SetWatchedModalHook([&](vcl::TForm& form) {
     shown.push_back(form.Name());
     form.SetModalResult(vcl::mrYes);
   });

@@ -14,12 +14,14 @@
 #include "MainTestEnv.h"
 #include "game/Procs.h"
 #include "mainwindow/MainScreen.h"
+#include "mainwindow/MainState.h"
 #include "platform/audio/Audio.h"
 #include "platform/rtl/Bytes.h"
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/Cp1251.h"
 #include "platform/vcl/TestSupport.h"
 #include "play_env.h"
+#include "tests/common/ModalWatchdog.h"
 #include "windows/Optns.h"
 #include "windows/newgame.h"
 
@@ -367,7 +369,7 @@ class SettingsMusicTest : public MusicTest {
     MusicTest::TearDown();
   }
   void Settings(const std::function<void()>& change) {
-    vcl::SetModalHook([&](vcl::TForm& form) {
+    testcommon::SetWatchedModalHook([&](vcl::TForm& form) {
       ASSERT_EQ(&form, Options);
       hint_ = form.Hint();
       change();
@@ -425,7 +427,7 @@ TEST_F(SettingsMusicTest, TheNewGameWindowOpensTheSettingsOnTheAskedPage) {
   for (int page : {1, 3}) {
     int shown = -1;
     std::string hint;
-    vcl::SetModalHook([&](vcl::TForm& form) {
+    testcommon::SetWatchedModalHook([&](vcl::TForm& form) {
       ASSERT_EQ(&form, Options);
       shown = Options->PageControl1->ActivePageIndex();
       hint = form.Hint();
@@ -520,6 +522,36 @@ TEST_F(SettingsMusicTest, FullScreenSwitchesOnlyWhenTheOptionChangedAndComesBack
   EXPECT_EQ(U(MainScreen->N11->Caption()), "Интеллект");
   EXPECT_EQ(U(MainScreen->N30->Caption()), "Помощь");
   EXPECT_EQ(MainScreen->BoundsRect(), windowed);
+}
+
+// A background chosen in the window that turns out to be no picture: the
+// error is shown, the kept background stays, and the rest of the settings
+// still apply (tiles shown again, the move clock running, the music on).
+TEST_F(SettingsMusicTest, UnreadableNewBackgroundKeepsTheOldOneAndTheRestStillApplies) {
+  StartWith(kStreams);
+  CurrentSong = 1;
+  GamePhase = 12;
+  MoveTimeLimit = true;
+  MainScreen->MoveTimer->SetEnabled(true);
+  vcl::TImage* tile = TileImages[0];
+  Board[8][8].Image = 0;
+  tile->SetVisible(true);
+  const std::string kept = BackgroundFile.str();
+  const QImage back = BackBuffer->Image();
+
+  Settings([] { BackgroundFile = "lexaro.chm"; });
+  ASSERT_EQ(mwtest::ErrorBoxes.size(), 1u);
+  EXPECT_EQ(U(mwtest::ErrorBoxes[0]), "Неверный формат рисунка \"lexaro.chm\"");
+  EXPECT_EQ(BackgroundFile.str(), kept);
+  EXPECT_TRUE(BackBuffer->Image() == back) << "the working background is as it was";
+  EXPECT_TRUE(tile->Visible());
+  EXPECT_TRUE(MainScreen->MoveTimer->Enabled());
+  EXPECT_TRUE(StreamPlays());
+  EXPECT_EQ(U(MainScreen->Comment4->Caption()), "Проигрывается: song2.wav");
+
+  Board[8][8].Image = -1;
+  MoveTimeLimit = false;
+  MainScreen->MoveTimer->SetEnabled(false);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "platform/rtl/Cp1251.h"
 #include "platform/rtl/Random.h"
 #include "platform/vcl/TestSupport.h"
+#include "tests/common/ModalWatchdog.h"
 #include "windows/Images.h"
 #include "windows/newgame.h"
 
@@ -45,13 +46,14 @@ void AnswerModal(vcl::TForm& form) {
 void AnswerQuestions(bool yes) { YesAnswers = yes; }
 
 void PlayTest::SetUp() {
-  folder_ = std::make_unique<mwtest::ProgramFolder>();
+  folder_ = std::make_unique<mwtest::ProgramFolder>(false, nestedFolder_);
+  PrepareFolder();
   Messages.clear();
   YesAnswers = false;
   mwtest::StartGame();
   vcl::Application->CreateForm(NewGameWindow);
   vcl::Application->CreateForm(ImageScreen);
-  vcl::SetModalHook(AnswerModal);
+  testcommon::SetWatchedModalHook(AnswerModal);
   ASSERT_TRUE(MainScreen->Loaded());
   SoundEffects = false;
   AutoLetterChoice = false;

@@ -29,6 +29,11 @@ class PlayTest : public ::testing::Test {
   void StartAgainstComputer(unsigned seed);
   void StartTwoPlayers(unsigned seed);
 
+  // Set by a fixture's constructor: where below the temporary folder the
+  // program folder lies, and what is put into it before the start.
+  std::string nestedFolder_;
+  virtual void PrepareFolder() {}
+
   std::unique_ptr<mwtest::ProgramFolder> folder_;
 };
 

@@ -3,6 +3,8 @@
 // safe's drawers; then the restored game is played on.
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -21,6 +23,7 @@
 #include "platform/vcl/TestSupport.h"
 #include "platform/vcl/Timer.h"
 #include "play_env.h"
+#include "tests/common/ModalWatchdog.h"
 #include "windows/newgame.h"
 #include "windows/savegame.h"
 
@@ -142,7 +145,7 @@ class RestoreTest : public PlayTest {
   void SetUp() override {
     PlayTest::SetUp();
     vcl::Application->CreateForm(SaveGameWindow);
-    vcl::SetModalHook(AnswerModal);
+    testcommon::SetWatchedModalHook(AnswerModal);
     SlotToClick = 1;
     SaveWindowShown = 0;
     SlotCaptions.clear();
@@ -178,6 +181,21 @@ class RestoreTest : public PlayTest {
     for (std::size_t i = 0; i < p.tiles.size(); ++i) LayTile(p.tiles[i], p.cells[i].first, p.cells[i].second);
     Press(MainScreen->GoButton1);
     PickLetters();
+  }
+
+  // Vasya, known player 1 with this portrait and a restore item, has his own
+  // game in his second slot; the first player (me) has played the opening.
+  void SaveAKnownPlayersGame(const char* portrait, TPlayer& me) {
+    KnownPlayers[1].Name = rtl::Ansi("ВАСЯ");
+    KnownPlayers[1].Portrait = portrait;
+    KnownPlayers[1].Id = 100;
+    MainScreen->AddRestoreItem(0);
+    PlayOpening();
+    if (HasFatalFailure()) return;
+    me = Players[1];
+    Players[1] = KnownPlayers[1];
+    Save(2);
+    Players[1] = me;
   }
 
   void Save(int slot) {
@@ -285,18 +303,9 @@ TEST_F(RestoreTest, DemoGameRefusesBothCommands) {
 // A known player's restore item lists that player's slots and makes him the
 // first player; left with Esc it gives the first player back.
 TEST_F(RestoreTest, RestoreItemOfAnotherKnownPlayerSwitchesTheFirstPlayer) {
-  KnownPlayers[1].Name = rtl::Ansi("ВАСЯ");
-  KnownPlayers[1].Portrait = "nosuch";
-  KnownPlayers[1].Id = 100;
-  MainScreen->AddRestoreItem(0);
-  PlayOpening();
+  TPlayer me;
+  SaveAKnownPlayersGame("nosuch", me);
   if (HasFatalFailure()) return;
-  const TPlayer me = Players[1];
-
-  // Vasya's own game, in his second slot.
-  Players[1] = KnownPlayers[1];
-  Save(2);
-  Players[1] = me;
   ASSERT_TRUE(fs::exists(formats::SaveFileName(100, 2)));
   const GameSnapshot his = GameSnapshot::Take();
   PlayOneRound();
@@ -329,6 +338,29 @@ TEST_F(RestoreTest, RestoreItemOfAnotherKnownPlayerSwitchesTheFirstPlayer) {
   GameSnapshot now = GameSnapshot::Take();
   now.players[0] = his.players[0];
   ExpectSameGame(his, now);
+}
+
+// A portrait from a sub-folder of the portrait folder is found there: the
+// restore item keeps its name, the settings file too, and the player shows it.
+TEST_F(RestoreTest, RestoreItemKeepsAPortraitChosenFromASubFolder) {
+  TPlayer me;
+  SaveAKnownPlayersGame("Kotik1", me);  // GRAFIX\PLAYERS\Zveri\Kotik1.bmp
+  if (HasFatalFailure()) return;
+
+  vcl::TMenuItem* item = MainScreen->N5->Items(0);
+  for (int round = 1; round <= 3; ++round) {
+    SCOPED_TRACE(round);
+    SlotToClick = round == 1 ? 0 : 2;  // left with Esc first, then restored twice
+    item->Click();
+    EXPECT_EQ(KnownPlayers[1].Portrait.str(), "Kotik1");
+  }
+  EXPECT_EQ(Players[1].Portrait.str(), "Kotik1");
+  EXPECT_EQ(U(Players[1].Name.str()), "ВАСЯ");
+  vcl::TPicture kotik;
+  kotik.LoadFromFile("GRAFIX\\PLAYERS\\Zveri\\Kotik1.bmp");
+  ASSERT_NE(Player1Picture, nullptr);
+  EXPECT_TRUE(Player1Picture->Graphic()->Image() == kotik.Graphic()->Image()) << "the player shows his portrait";
+  EXPECT_TRUE(mwtest::ErrorBoxes.empty());
 }
 
 // The clocks, the move timer and the prompt follow the restored limit and

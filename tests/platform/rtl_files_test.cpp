@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -113,9 +114,65 @@ TEST_F(RtlFiles, CyrillicGameNamesMeetUtf8NamesOnDisk) {
     // a name on disk in raw Windows-1251 bytes (not UTF-8) is found as well
     Put(rtl::Ansi("Пёс.ini"), "raw");
     EXPECT_EQ(rtl::ResolveName(rtl::Ansi("ПЁС.INI")), rtl::Ansi("Пёс.ini"));
-    // a UTF-8 name the code page cannot spell is never taken for '?'
+    // a UTF-8 name the code page cannot spell is shown with '?' for what it
+    // lacks, and that shown name comes back to the file
     Put("日本.txt", "cjk");
-    EXPECT_EQ(rtl::ResolveName("??.TXT"), "??.TXT");
+    EXPECT_EQ(rtl::DiskToGameName("日本.txt"), "??.txt");
+    EXPECT_EQ(rtl::ResolveName("??.TXT"), "日本.txt");
+    EXPECT_EQ(rtl::ReadWholeFile("??.txt"), Bytes("cjk"));
+}
+
+TEST_F(RtlFiles, ShownNamesOfUnspellableFilesComeBackToThem) {
+    // Kazakh letters lack a code: "Әнші.mid" is shown as "?нші.mid" ("і" has one)
+    Put("MEDIA/Әнші.mid", "song");
+    Put("MEDIA/?x.mid", "literal");
+    Put("MEDIA/Әx.mid", "loose");
+    Put("MEDIA/Әy.mid", "second");
+    Put("MEDIA/Ңy.mid", "first");  // first in name order (bytes D2 before D3)
+    EXPECT_EQ(rtl::DiskToGameName("Әнші.mid"), rtl::Ansi("?нші.mid"));
+    struct Case {
+        const char* game;  // UTF-8 here, turned into the game's code page
+        const char* disk;
+    } cases[] = {
+        {"MEDIA\\?нші.mid", "MEDIA/Әнші.mid"},
+        {"media\\?НШІ.MID", "MEDIA/Әнші.mid"},  // without regard to case, as every name
+        {"MEDIA\\?x.mid", "MEDIA/?x.mid"},      // a name that holds '?' itself goes first
+        {"MEDIA\\?y.mid", "MEDIA/Ңy.mid"},      // of two shown alike, the first in name order
+        {"MEDIA\\??.mid", "MEDIA/??.mid"},      // no such file: kept as given
+    };
+    for (const auto& c : cases) EXPECT_EQ(rtl::ResolveName(rtl::Ansi(c.game)), c.disk) << c.game;
+    rtl::TextFile t;
+    t.Assign(rtl::Ansi("MEDIA\\?нші.mid"));
+    t.Reset();
+    std::string line;
+    t.ReadLn(line);
+    EXPECT_EQ(line, "song");
+}
+
+TEST_F(RtlFiles, TheProgramFolderIsReachedWhateverItsNameAndLength) {
+    // Two folders with the same shown name ("?"), the program folder second in
+    // name order, and a path far longer than 255 bytes below it.
+    const fs::path sibling = dir_ / "Ң", program = dir_ / "Ә" / std::string(120, 'a') / std::string(120, 'b') / "josé";
+    Put(sibling / "GRAFIX/lexaro.bmp", "wrong");
+    Put(program / "GRAFIX/lexaro.bmp", "right");
+    fs::current_path(program);
+    const std::string appDir = rtl::TakeProgramFolder();
+    fs::current_path(dir_);
+    EXPECT_EQ(appDir, rtl::Ansi(dir_.string() + "/?/" + std::string(120, 'a') + "/" + std::string(120, 'b') + "/jos?"));
+    EXPECT_GT(appDir.size(), 255u);
+
+    EXPECT_EQ(rtl::ResolveName(appDir + "\\GRAFIX\\lexaro.bmp"), (program / "GRAFIX/lexaro.bmp").string());
+    EXPECT_EQ(rtl::ReadWholeFile(appDir + "\\grafix\\LEXARO.BMP"), Bytes("right"));
+    EXPECT_TRUE(rtl::DirectoryExists(appDir));
+    EXPECT_TRUE(rtl::SetCurrentDir(appDir));
+    EXPECT_EQ(fs::current_path(), program);
+    rtl::WriteFileAtomic(appDir + "\\lexaro.ini", Bytes("settings"));
+    EXPECT_EQ(Get(program / "lexaro.ini"), "settings");
+    // A name that only begins with the same letters is looked up like any
+    // other: its "?" meets the first folder shown alike, which is not ours.
+    EXPECT_EQ(rtl::ResolveName(appDir + "x\\lexaro.ini"),
+              (sibling / std::string(120, 'a') / std::string(120, 'b') / "jos?x/lexaro.ini").string());
+    fs::current_path(dir_);
 }
 
 TEST_F(RtlFiles, CurrentDirectoryIsAGameName) {
@@ -554,6 +611,83 @@ TEST_F(RtlFiles, AtomicWriteKeepsTheFileMode) {
     fs::permissions("profile.ini", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     rtl::WriteFileAtomic("profile.ini", Bytes("b"));
     EXPECT_EQ(fs::status("profile.ini").permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+TEST_F(RtlFiles, OnlyRegularFilesAreReadAndNoMoreThanAsked) {
+    // Each of these under a game file's name would be waited on for ever or
+    // read until memory runs out; all are refused with the file error at once.
+    ASSERT_EQ(::mkfifo("fifo.ini", 0600), 0);
+    fs::create_symlink("/dev/zero", "zero.ini");
+    fs::create_symlink("fifo.ini", "link-to-fifo.ini");
+    fs::create_directory("folder.ini");
+    for (const char* name : {"fifo.ini", "zero.ini", "link-to-fifo.ini", "folder.ini"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(CodeOf([&] { rtl::ReadWholeFile(name); }), rtl::ioAccessDenied);
+        EXPECT_EQ(CodeOf([&] { rtl::ReadWholeFile(name, 1070); }), rtl::ioAccessDenied);
+        rtl::RecordFile f(126);
+        f.Assign(name);
+        EXPECT_EQ(CodeOf([&] { f.Reset(true); }), rtl::ioAccessDenied);
+        EXPECT_FALSE(f.IsOpen());
+        rtl::TextFile t;
+        t.Assign(name);
+        EXPECT_EQ(CodeOf([&] { t.Reset(); }), rtl::ioAccessDenied);
+        EXPECT_FALSE(t.IsOpen());
+        EXPECT_EQ(rtl::ResolveRegularFile(name), "");
+    }
+    // a link to a regular file is that file
+    Put("real.ini", std::string(5000, 'r'));
+    fs::create_symlink("real.ini", "link.ini");
+    EXPECT_EQ(rtl::ReadWholeFile("LINK.INI").size(), 5000u);
+    EXPECT_EQ(rtl::ResolveRegularFile("LINK.INI"), "link.ini");
+    // a limit takes the first bytes only; a shorter file comes whole
+    EXPECT_EQ(rtl::ReadWholeFile("real.ini", 1070), std::vector<std::uint8_t>(1070, 'r'));
+    EXPECT_EQ(rtl::ReadWholeFile("real.ini", 0), std::vector<std::uint8_t>{});
+    EXPECT_EQ(rtl::ReadWholeFile("real.ini", 9000).size(), 5000u);
+    EXPECT_EQ(rtl::ReadWholeFile("real.ini", 64 * 1024 + 3).size(), 5000u);
+}
+
+TEST_F(RtlFiles, LeftoversOfInterruptedRewritesAreSwept) {
+    // A real leftover: a rewrite killed half-way by the file size limit.
+    Put("lexaro.ini", "old settings");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        rlimit lim{1000, 1000};
+        ::setrlimit(RLIMIT_FSIZE, &lim);
+        std::signal(SIGXFSZ, SIG_DFL);
+        rtl::WriteFileAtomic("lexaro.ini", std::vector<std::uint8_t>(5000, 7));
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ);
+    std::vector<std::string> left;
+    for (auto& e : fs::directory_iterator(dir_))
+        if (e.path().filename() != "lexaro.ini") left.push_back(e.path().filename().string());
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_TRUE(rtl::IsTemporaryName(left[0])) << left[0];
+
+    // Ours, and what only looks like ours or lies elsewhere.
+    const char* const ours[] = {"save1.001.~Ab3dE9", "DICT/diction.28.~zzzzzz", "MEDIA/songs.lst.~000000"};
+    const char* const others[] = {"x.~abcde", "x.~abcdefg", ".~abcdef", "x.~abc-ef", "x~abcdef", "x.~abcdef.bak",
+                                  "DICT/sub/diction.28.~abcdef", "notes.txt"};
+    for (const char* n : ours) Put(n, "t");
+    for (const char* n : others) Put(n, "keep");
+    fs::create_directory("folder.~abcdef");
+    fs::create_symlink("lexaro.ini", "link.~abcdef");
+    fs::create_symlink(dir_ / "DICT", "DICT/loop.~abcdef");
+
+    EXPECT_EQ(rtl::RemoveTemporaryFiles(""), 2);
+    EXPECT_EQ(rtl::RemoveTemporaryFiles("dict"), 1);
+    EXPECT_EQ(rtl::RemoveTemporaryFiles("MEDIA\\"), 1);
+    EXPECT_EQ(rtl::RemoveTemporaryFiles("nowhere"), 0);
+    for (const char* n : ours) EXPECT_FALSE(fs::exists(n)) << n;
+    EXPECT_FALSE(fs::exists(left[0]));
+    for (const char* n : others) EXPECT_EQ(Get(n), "keep") << n;
+    EXPECT_TRUE(fs::is_directory("folder.~abcdef"));
+    EXPECT_TRUE(fs::is_symlink("link.~abcdef"));
+    EXPECT_TRUE(fs::is_symlink("DICT/loop.~abcdef"));
+    EXPECT_EQ(Get("lexaro.ini"), "old settings");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 # on the other windows of the library.
 lexaro_test(newgame_tests
   SOURCES
+    ${CMAKE_SOURCE_DIR}/tests/common/ModalWatchdog.cpp
     ${CMAKE_CURRENT_LIST_DIR}/newgame_env.cpp
     ${CMAKE_CURRENT_LIST_DIR}/newgame_controls_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/newgame_chooser_test.cpp

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <thread>
 
 #include "newgame_env.h"
 #include "platform/rtl/Cp1251.h"
@@ -115,6 +118,34 @@ TEST_F(PortraitFolder, LongNamesGetShortAliasesThatAreFoundAgain) {
       {"", ""},
   };
   for (const Lookup& c : cases) EXPECT_EQ(FindPortrait(c.name, path), c.file) << c.name;
+}
+
+TEST_F(PortraitFolder, AnUnreadablePictureIsReportedOnceAndTheRestAreStillOffered) {
+  Add("Ann1.bmp");
+  std::ofstream(root_ / "GRAFIX/PLAYERS/Bad1.bmp") << "not a picture";
+  Add("Cid1.bmp");
+  Add("Zoo/Fox1.bmp");
+  EXPECT_EQ(Grid(), (std::vector<std::string>{"Ann1@8,8", "Cid1@128,8", "Fox1@248,8"}))
+      << "no gap where the bad picture would have been";
+  EXPECT_EQ(ErrorBoxes.size(), 1u);
+}
+
+TEST_F(PortraitFolder, LongNameAliasesKeepTheirNumberWhenFilesAreAdded) {
+  // Numbered in the order the files came into the folder, not by name; the
+  // file times are kept apart by more than the file system's clock step.
+  const auto later = [] { std::this_thread::sleep_for(std::chrono::milliseconds(30)); };
+  Add("Portrait of a man.bmp", "Dima1.bmp");
+  later();
+  Add("Portrait of a lady.bmp", "Lena1.bmp");
+  EXPECT_EQ(Grid(), (std::vector<std::string>{"PORTRA~2@8,8", "PORTRA~1@128,8"}));
+  later();
+  Add("Portrait of a boy.bmp", "Bory1.bmp");  // sorts before both
+  chooser_.reset();
+  EXPECT_EQ(Grid(), (std::vector<std::string>{"PORTRA~3@8,8", "PORTRA~2@128,8", "PORTRA~1@248,8"}));
+  const std::string path = BuildPortraitPath();
+  EXPECT_EQ(FindPortrait("PORTRA~1", path), "GRAFIX\\PLAYERS\\Portrait of a man.bmp");
+  EXPECT_EQ(FindPortrait("PORTRA~2", path), "GRAFIX\\PLAYERS\\Portrait of a lady.bmp");
+  EXPECT_EQ(FindPortrait("PORTRA~3", path), "GRAFIX\\PLAYERS\\Portrait of a boy.bmp");
 }
 
 TEST_F(PortraitFolder, AGridTallerThanTheBoxScrollsAndAClickChoosesThePictureSeen) {

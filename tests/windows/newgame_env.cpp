@@ -15,6 +15,7 @@
 #include "platform/rtl/Cp1251.h"
 #include "platform/rtl/Path.h"
 #include "platform/vcl/TestSupport.h"
+#include "tests/common/ModalWatchdog.h"
 #include "windows/Images.h"
 #include "windows/newgame.h"
 
@@ -65,7 +66,7 @@ class Environment : public ::testing::Environment {
     ProfileDir = dir;
     vcl::SetErrorBoxHook([](const std::string& text) { ErrorBoxes.push_back(text); });
     vcl::SetMessageBoxHook([](const std::string& text, const std::string&) { ErrorBoxes.push_back(text); });
-    vcl::SetModalHook(RunModal);
+    testcommon::SetWatchedModalHook(RunModal);
     vcl::Application->CreateForm(MainForm);
     MainForm->SetClientWidth(800);
     MainForm->SetClientHeight(576);
@@ -104,7 +105,9 @@ void Queue(Step step) { Steps().push_back(std::move(step)); }
 bool QueueEmpty() { return Steps().empty(); }
 
 void KeepActive() {
-  if (QApplication::activeWindow()) return;
+  // The offscreen platform gives no window the activation back when a
+  // drop-down list closes.
+  if (QApplication::activeWindow() == MainForm->Frame()) return;
   MainForm->Frame()->activateWindow();
   vcl::Application->ProcessMessages();
 }
@@ -124,12 +127,16 @@ void ClickOn(vcl::TForm& form, const vcl::TControl& control) {
 }
 
 void Erase(vcl::TForm& form, vcl::TComboBox& list) {
+  // The player clicks into the list: a list dropped down elsewhere closes.
+  if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
   KeepActive();
   list.SetFocus();
   for (std::size_t i = list.Text().size(); i > 0; --i) vcl::test::KeyPress(form, 8);
 }
 
 void ResetGame() {
+  // A list a failed test left dropped down would take the next test's keys.
+  while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
   Steps().clear();
   Messages.clear();
   ErrorBoxes.clear();

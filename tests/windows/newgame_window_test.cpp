@@ -3,7 +3,9 @@
 // click; what the window leaves in the game state is checked afterwards.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
+#include <QWidget>
 #include <filesystem>
 
 #include "game/Errormes.h"
@@ -128,6 +130,11 @@ TEST_F(NewGameWindowTest, ChoosingAKnownPlayerFromTheListShowsHisPortrait) {
               EXPECT_EQ(W().PlayerList1->ItemIndex(), 1);
               frameHint = W().Shadow1->Hint();
               sameImage = W().Image1->Picture().Bitmap().Image() == dima.Image();
+              // The first Esc closes the list that dropped down, the second the window.
+              EXPECT_TRUE(W().PlayerList1->AutoListShowing());
+              vcl::test::KeyPress(f, 27);
+              EXPECT_FALSE(W().PlayerList1->AutoListShowing());
+              EXPECT_EQ(f.ModalResult(), vcl::mrNone);
               vcl::test::KeyPress(f, 27);
             }),
             vcl::mrNo);
@@ -327,6 +334,55 @@ TEST_F(NewGameWindowTest, StrengthButtonCyclesAndIsHiddenForTwoHumans) {
             vcl::mrNo);
 }
 
+// The colours of a grabbed list: how many pixels have the list's face and
+// how many are drawn in a clearly green text colour.
+struct ListLook {
+  int face = 0, greenText = 0;
+};
+ListLook LookOf(QWidget* list) {
+  ListLook look;
+  const QImage shot = list->grab().toImage();
+  for (int y = 0; y < shot.height(); ++y) {
+    for (int x = 0; x < shot.width(); ++x) {
+      const QColor c = shot.pixelColor(x, y);
+      if (c == QColor(204, 255, 204)) ++look.face;
+      if (c.green() < 170 && c.green() > c.red() + 50 && c.green() > c.blue() + 50) ++look.greenText;
+    }
+  }
+  return look;
+}
+
+TEST_F(NewGameWindowTest, TheListDroppedByTypingLooksLikeTheArrowsAndEnterStartsTheGame) {
+  Know("ЛЕНА", "Lena1");
+  Know("ЛЕВ", "Dima1");
+  ListLook typed, arrow;
+  bool typedFont = false;
+  ASSERT_EQ(Open([&](vcl::TForm& f) {
+              W().PlayerList1->SetDroppedDown(true);
+              ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+              arrow = LookOf(QApplication::activePopupWidget());
+              W().PlayerList1->SetDroppedDown(false);
+              Erase(f, *W().PlayerList1);
+              Type(f, "ле");
+              ASSERT_TRUE(W().PlayerList1->AutoListShowing());
+              QWidget* list = QApplication::activePopupWidget();
+              ASSERT_NE(list, nullptr);
+              typed = LookOf(list);
+              typedFont = list->font().bold() && list->font().italic();
+              Type(f, "н");
+              ASSERT_TRUE(W().PlayerList1->AutoListShowing());
+              vcl::test::KeyPress(f, 13);
+            }),
+            vcl::mrYes)
+      << "Enter with the list open starts the game";
+  EXPECT_GT(arrow.face, 0);
+  EXPECT_GT(arrow.greenText, 0);
+  EXPECT_GT(typed.face, typed.greenText) << "the list's face is light green";
+  EXPECT_GT(typed.greenText, 0) << "the names are written in green";
+  EXPECT_TRUE(typedFont) << "in bold italic";
+  EXPECT_EQ(Players[1].Name, Ansi("ЛЕН")) << "the name typed, as Enter without the list takes it";
+}
+
 struct TermsCase {
   const char* limit;
   const char* text;  // UTF-8
@@ -345,7 +401,10 @@ INSTANTIATE_TEST_SUITE_P(
                       TermsCase{"Time-60 ", "ИГРА В ТЕЧЕНИЕ 1 ЧАСА\r"}, TermsCase{" Move-1 ", "1 МИНУТА НА ХОД"},
                       TermsCase{" Move-5 ", "5 МИНУТ НА ХОД"}, TermsCase{" Move-10", "10 МИНУТ НА ХОД"},
                       // a limit cut before its minutes shows no per-move line
-                      TermsCase{"Score-123456 Move-", "ИГРА ДО 1234 ОЧКОВ\r"}));
+                      TermsCase{"Score-123456 Move-", "ИГРА ДО 1234 ОЧКОВ\r"},
+                      // short custom scores with minutes: the score as the game reads it
+                      TermsCase{"Score-3  Move-10", "ИГРА ДО 3  ОЧКОВ\r10 МИНУТ НА ХОД"},
+                      TermsCase{"Score-75  Move-2 ", "ИГРА ДО 75  ОЧКОВ\r2 МИНУТЫ НА ХОД"}));
 
 TEST(WordStockText, ByStock) {
   EXPECT_EQ(WordStockText(""), Ansi("ВСЕ СЛОВА СЛОВАРЯ"));
@@ -441,6 +500,9 @@ TEST_F(NewGameWindowTest, SecondNameShowsAKnownPortraitWithoutTakingThePlayer) {
   Know("ЛЕНА", "Lena1");
   Know("ДИМА", "NoSuch");  // his picture is gone
   std::vector<std::string> hints;
+  vcl::TBitmap yant;
+  yant.LoadFromFile("GRAFIX\\PLAYERS\\Yant1.bmp");
+  bool goneShowsYant = false;
   ASSERT_EQ(Open([&](vcl::TForm& f) {
               Erase(f, *W().PlayerList2);
               Type(f, "ЛЕНА");
@@ -449,6 +511,7 @@ TEST_F(NewGameWindowTest, SecondNameShowsAKnownPortraitWithoutTakingThePlayer) {
               Erase(f, *W().PlayerList2);
               Type(f, "ДИМА");
               hints.push_back(W().Shadow2->Hint());
+              goneShowsYant = W().Image2->Picture().Bitmap().Image() == yant.Image();
               Erase(f, *W().PlayerList2);
               Type(f, "КОЛЯ");
               hints.push_back(W().Shadow2->Hint());
@@ -456,6 +519,7 @@ TEST_F(NewGameWindowTest, SecondNameShowsAKnownPortraitWithoutTakingThePlayer) {
             }),
             vcl::mrNo);
   EXPECT_EQ(hints, (std::vector<std::string>{"Lena1", "NoSuch", "Miva1"}));
+  EXPECT_TRUE(goneShowsYant) << "a known player whose picture is gone shows the first default";
   vcl::TBitmap miva;
   miva.LoadFromFile("GRAFIX\\PLAYERS\\Miva1.bmp");
   EXPECT_TRUE(Player2Picture->Bitmap().Image() == miva.Image());

@@ -3,6 +3,7 @@
 # other windows of the library.
 lexaro_test(options_tests
   SOURCES
+    ${CMAKE_SOURCE_DIR}/tests/common/ModalWatchdog.cpp
     ${CMAKE_CURRENT_LIST_DIR}/options_env.cpp
     ${CMAKE_CURRENT_LIST_DIR}/options_window_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/options_limits_test.cpp

@@ -19,6 +19,7 @@
 #include "platform/rtl/Path.h"
 #include "platform/vcl/TestSupport.h"
 #include "platform/vcl/WinCtrls.h"
+#include "tests/common/ModalWatchdog.h"
 #include "windows/Optns.h"
 
 namespace fs = std::filesystem;
@@ -67,13 +68,12 @@ class Environment : public ::testing::Environment {
       if (NoticeStep) QTimer::singleShot(0, [step = std::move(NoticeStep)] { step(); });
       NoticeStep = nullptr;
     });
-    vcl::SetModalHook(RunModal);
+    testcommon::SetWatchedModalHook(RunModal);
     vcl::Application->CreateForm(MainForm);
     MainForm->SetClientWidth(800);
     MainForm->SetClientHeight(600);
     MainForm->Show();
     vcl::Application->ProcessMessages();
-    vcl::Application->CreateForm(Options);
   }
   void TearDown() override {
     std::error_code ec;
@@ -93,6 +93,13 @@ QPoint FormPoint(const vcl::TControl& control, int x, int y) {
 }  // namespace
 
 void ResetState() {
+  // A window of its own for each test: the fields keep what was typed into
+  // them from one opening to the next, as the player expects of them.
+  delete Options;
+  Options = nullptr;
+  vcl::Application->CreateForm(Options);
+  PendingActions = nullptr;
+  NoticeStep = nullptr;
   Notices.clear();
   ErrorBoxes.clear();
   GameStopped = true;

@@ -46,6 +46,10 @@ TEST_F(LimitsPage, StoredLimitsShowAndComeBackUnchanged) {
       {"Score-250 ", &TOptions::RadioButton8, 0, "250"},
       {"Score-1000 ", &TOptions::RadioButton8, 0, "1000"},
       {"Score-250  Move-3 ", &TOptions::RadioButton8, 3, "250"},
+      // the one- and two-digit scores end inside the four characters after "Score-"
+      {"Score-3  Move-10", &TOptions::RadioButton8, 10, "3"},
+      {"Score-75  Move-2 ", &TOptions::RadioButton8, 2, "75"},
+      {"Score-7 ", &TOptions::RadioButton8, 0, "7"},
       {"Time-10 ", &TOptions::RadioButton14, 0, nullptr},
       {"Time-20 ", &TOptions::RadioButton13, 0, nullptr},
       {"Time-30 ", &TOptions::RadioButton12, 0, nullptr},
@@ -166,17 +170,28 @@ TEST_F(LimitsPage, UnusableCustomScoresAreRefused) {
 }
 
 TEST_F(LimitsPage, LockedDuringAGame) {
-  GameLimit = std::string("Score-250  Move-7 ");
-  Open(3, false, [] {
-    for (vcl::TRadioButton* r : LimitButtons()) EXPECT_FALSE(r->Enabled());
-    EXPECT_FALSE(Options->Edit3->Enabled());
-    EXPECT_FALSE(Options->CheckBox18->Enabled());
-    EXPECT_FALSE(Options->ComboBox1->Enabled());
-    ClickOn(*Options->RadioButton4, 6);  // goes nowhere
-    ClickOn(*Options->OKButton);
-  });
-  EXPECT_TRUE(Notices.empty()) << "the running game's custom score is accepted again";
-  EXPECT_EQ(GameLimit.str(), "Score-250  Move-7 ");
+  // The running game's custom score is accepted again, so that the other
+  // settings can be applied during the game.
+  for (const char* limit : {"Score-250  Move-7 ", "Score-3  Move-10"}) {
+    SCOPED_TRACE(limit);
+    ResetState();
+    GameLimit = std::string(limit);
+    const int result = Open(3, false, [] {
+      for (vcl::TRadioButton* r : LimitButtons()) EXPECT_FALSE(r->Enabled());
+      EXPECT_FALSE(Options->Edit3->Enabled());
+      EXPECT_FALSE(Options->CheckBox18->Enabled());
+      EXPECT_FALSE(Options->ComboBox1->Enabled());
+      ClickOn(*Options->RadioButton4, 6);  // goes nowhere
+      ClickTab(0);
+      ClickOn(*Options->CheckBox1, 6);
+      AfterNotice([] { ClickOn(*Options->CancelButton); });
+      ClickOn(*Options->OKButton);
+    });
+    EXPECT_EQ(result, vcl::mrOk);
+    EXPECT_TRUE(Notices.empty());
+    EXPECT_FALSE(ShowComputerWords) << "the other page's change was applied";
+    EXPECT_EQ(GameLimit.str(), limit);
+  }
   // Unlocked again for the next game.
   Open(3, true, [] {
     EXPECT_TRUE(Options->RadioButton4->Enabled());

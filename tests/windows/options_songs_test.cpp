@@ -55,8 +55,6 @@ class PlayList : public ::testing::Test {
   }
   void TearDown() override {
     vcl::SetFolderDialogHook(nullptr);
-    // The folder field keeps its folder between openings; start each test in MEDIA.
-    Options->DirectoryEdit->SetText(AppDir + "\\MEDIA");
     fs::remove_all(music_);
   }
   void ChooseMusicFolder() {
@@ -117,6 +115,49 @@ TEST_F(PlayList, AddingFromAnotherFolderSkipsKnownNamesAndOkWritesTheFile) {
   });
   ASSERT_EQ(SongFile().size(), 1u);
   EXPECT_EQ(SongFile()[0].name, "Rain.ogg");
+}
+
+TEST_F(PlayList, AFolderTooLongForTheSongFileIsRefused) {
+  // The song file keeps 250 characters of a folder, with its closing "\".
+  const fs::path base = AppFolder / "Long";
+  const std::size_t baseLength = rtl::DiskToGameName(base.string()).size();
+  struct {
+    std::size_t length;  // of the folder as stored, with its "\"
+    bool refused;
+  } cases[] = {{250, false}, {251, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.length);
+    ResetState();
+    // Folders of 100 characters at most, then one that brings the name to length.
+    fs::path folder = base;
+    std::size_t left = c.length - 1 - baseLength;
+    while (left > 0) {
+      const std::size_t part = std::min<std::size_t>(left - 1, 100);
+      folder /= std::string(part, 'd');
+      left -= part + 1;
+    }
+    fs::create_directories(folder);
+    std::ofstream(folder / "Deep.mid") << "x";
+    ASSERT_EQ(rtl::DiskToGameName(folder.string()).size() + 1, c.length);
+    vcl::SetFolderDialogHook([&](const std::string&, const std::string&) { return folder.string(); });
+    Open(4, true, [&] {
+      ChooseMusicFolder();
+      ASSERT_EQ(Options->FileListBox->Items(), std::vector<std::string>{"Deep.mid"});
+      ClickOn(*Options->AddAllButton);
+      EXPECT_EQ(Lists().size(), kStartSongs.size() + (c.refused ? 0 : 1));
+      ClickOn(*Options->OKButton);
+    });
+    EXPECT_EQ(Notices.size(), c.refused ? 1u : 0u);
+    if (c.refused) {
+      EXPECT_EQ(Notices[0], rtl::Ansi("Слишком длинное имя папки (больше 250 знаков): композиции из нее нельзя добавить в список."));
+      EXPECT_EQ(SongFile(), kStartSongs);
+    } else {
+      ASSERT_EQ(SongFile().size(), kStartSongs.size() + 1);
+      EXPECT_EQ(SongFile().back(), (Song{"Deep.mid", rtl::DiskToGameName(folder.string()) + "\\"}))
+          << "stored whole";
+    }
+    fs::remove_all(base);
+  }
 }
 
 TEST_F(PlayList, RemovingSelectedSongs) {

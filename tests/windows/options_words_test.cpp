@@ -33,6 +33,19 @@ void AddWord(vcl::TEdit& field, vcl::TButton& button, const std::string& utf8) {
   ClickOn(button);
 }
 
+// A click on a word of a list.
+void ClickWord(vcl::TListBox& list, int i) {
+  const vcl::TRect r = list.ItemRect(i);
+  ClickOn(list, r.Left + 5, r.Top + r.Height() / 2);
+}
+
+// Tab, as the keyboard player moves from control to control.
+void PressTab() {
+  vcl::test::KeyDown(*Options, vcl::VK_TAB);
+  vcl::test::KeyUp(*Options, vcl::VK_TAB);
+  vcl::Application->ProcessMessages();
+}
+
 TEST_F(WordListsPage, FieldsTakeOnlyCyrillicLettersInCapitals) {
   const struct {
     const char* typed;   // typed key by key
@@ -85,7 +98,7 @@ TEST_F(WordListsPage, AWordStandsInOneListOnly) {
   WriteText("diction.user.del.txt", Ansi("ПЕС\r\n"));
   const struct {
     vcl::TEdit* TOptions::*field;
-    vcl::TButton* TOptions::*button;
+    vcl::TSpeedButton* TOptions::*button;
     const char* word;
     const char* message;
   } cases[] = {
@@ -176,11 +189,9 @@ TEST_F(WordListsPage, EnteringAListClearsTheOthersSelection) {
   WriteText("diction.user.add.txt", Ansi("КОТ\r\n"));
   WriteText("diction.user.del.txt", Ansi("ПЕС\r\n"));
   Open(2, true, [] {
-    const vcl::TRect a = Options->ListBox1->ItemRect(0);
-    ClickOn(*Options->ListBox1, a.Left + 5, a.Top + a.Height() / 2);
+    ClickWord(*Options->ListBox1, 0);
     EXPECT_TRUE(Options->ListBox1->Selected(0));
-    const vcl::TRect b = Options->ListBox2->ItemRect(0);
-    ClickOn(*Options->ListBox2, b.Left + 5, b.Top + b.Height() / 2);
+    ClickWord(*Options->ListBox2, 0);
     EXPECT_FALSE(Options->ListBox1->Selected(0));
     // The comment now belongs to the excluded word.
     ClickOn(*Options->Memo1);
@@ -190,6 +201,49 @@ TEST_F(WordListsPage, EnteringAListClearsTheOthersSelection) {
   });
   EXPECT_EQ(ReadText("diction.user.del.txt"), Ansi("ПЕС=нет\r\n"));
   EXPECT_EQ(ReadText("diction.user.add.txt"), Ansi("КОТ\r\n"));
+}
+
+void TabUntilFocused(const vcl::TWinControl& control) {
+  for (int i = 0; i < 12 && !control.Focused(); ++i) PressTab();
+  ASSERT_TRUE(control.Focused());
+}
+
+TEST_F(WordListsPage, TheCommentFieldBelongsToTheWordItShowsAfterTabbingIntoTheOtherList) {
+  WriteText("diction.user.add.txt", Ansi("КОТ=кошка\r\n"));
+  WriteText("diction.user.del.txt", Ansi("ПЕС=собака\r\nМЫШЬ\r\n"));
+  Open(2, true, [] {
+    ClickWord(*Options->ListBox2, 0);
+    ClickWord(*Options->ListBox1, 0);
+    EXPECT_EQ(Options->Memo1->Text(), Ansi("кошка"));
+    // The excluded list keeps ПЕС as its current word, unselected.
+    TabUntilFocused(*Options->ListBox2);
+    EXPECT_EQ(Options->Memo1->Text(), Ansi("собака")) << "the comment of the word the list now points at";
+    TabUntilFocused(*Options->Memo1);
+    Type("!");
+    ClickOn(*Options->Edit1);
+    Key(27);
+  });
+  EXPECT_EQ(ReadText("diction.user.add.txt"), Ansi("КОТ=кошка\r\n"));
+  EXPECT_EQ(ReadText("diction.user.del.txt"), Ansi("ПЕС=!собака\r\nМЫШЬ\r\n")) << "typed where Tab put the cursor";
+}
+
+TEST_F(WordListsPage, TheButtonsAreNotStopsOfTheTabOrder) {
+  Open(2, true, [] {
+    const std::vector<vcl::TWinControl*> buttons = {Options->SpeedButton1, Options->SpeedButton2,
+                                                    Options->SpeedButton3, Options->SpeedButton4};
+    Focus(*Options->Edit1);
+    for (int i = 0; i < 10; ++i) {
+      PressTab();
+      for (vcl::TWinControl* b : buttons) EXPECT_FALSE(b->Focused()) << "after " << i + 1 << " Tabs";
+    }
+    // A click adds the word and leaves the field it came from untouched by focus.
+    Focus(*Options->Edit2);
+    Type("кот");
+    ClickOn(*Options->SpeedButton3);
+    EXPECT_EQ(Options->ListBox2->Items(), std::vector<std::string>{Ansi("КОТ")});
+    for (vcl::TWinControl* b : buttons) EXPECT_FALSE(b->Focused());
+    Key(27);
+  });
 }
 
 TEST_F(WordListsPage, ListsAreReadAgainAtEveryOpening) {

@@ -215,6 +215,9 @@ class SaveWinTest : public ::testing::Test {
     rtl::SetVirtualTime(true, rtl::DateTime{2004, 3, 7, 9, 5, 0, 0});
     Errors.clear();
     audio::ClearPlayLog();
+    // The save sound plays once at a time: one still sounding from the test
+    // before would keep this test's from starting.
+    audio::SampleStop(SndSave);
     SoundEffects = true;
     SaveRecord = formats::TSaveRecord{};
     MakeGame();

@@ -1,0 +1,79 @@
+// The program folder may have any name Linux allows: letters the game's code
+// page lacks (Kazakh, Latin with accents) and a path longer than the 255
+// bytes of the game's stored names. The game starts, plays and writes there.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "game/Procs.h"
+#include "mainwindow/MainScreen.h"
+#include "mainwindow/MainState.h"
+#include "platform/audio/Audio.h"
+#include "platform/rtl/Cp1251.h"
+#include "play_env.h"
+#include "windows/Images.h"
+#include "windows/newgame.h"
+
+namespace fs = std::filesystem;
+
+namespace playtest {
+namespace {
+
+class FarFolderTest : public PlayTest {
+ protected:
+  FarFolderTest() { nestedFolder_ = "Әңгіме josé/" + std::string(110, 'd') + "/" + std::string(110, 'e'); }
+  // A song whose name the code page cannot spell: a copy of one of the game's.
+  void PrepareFolder() override { fs::copy_file(folder_->Path() / "MEDIA/Minuet.mid", folder_->Path() / "MEDIA/Әнші.mid"); }
+};
+
+TEST_F(FarFolderTest, GameStartsPlaysAMoveAndTheSongAndLeavesItsFilesThere) {
+  ASSERT_TRUE(mwtest::ErrorBoxes.empty()) << mwtest::ErrorBoxes.front();
+  ASSERT_TRUE(MainScreen->Loaded());
+  EXPECT_NE(AppDir.find('?'), std::string::npos) << "the shown name has lost letters";
+  const std::string fullBackground = AppDir + "\\GRAFIX\\lexaro.bmp";
+  ASSERT_GT(fullBackground.size(), 255u);
+  // Too long for the settings file: named relative to the program folder.
+  EXPECT_EQ(BackgroundFile.str(), "GRAFIX\\lexaro.bmp");
+  EXPECT_NE(CleanBackground->Canvas().Pixels(5, 5), CleanBackground->Canvas().Pixels(400, 300));
+
+  MusicOn = true;
+  ShuffleMusic = false;
+  CurrentSong = 0;  // "?нші.mid" sorts first
+  StartAgainstComputer(1);
+  ASSERT_FALSE(GameStopped);
+  EXPECT_EQ(MainScreen->MediaPlayer1->FileName, rtl::Ansi("MEDIA\\?нші.mid"));
+  EXPECT_EQ(MainScreen->MediaPlayer1->Mode(), audio::mpPlaying);
+
+  PickLetters();
+  ASSERT_EQ(CurrentPlayer, 1);
+  const RackWord w = FindRackWord(1, true);
+  ASSERT_FALSE(w.word.empty());
+  for (std::size_t i = 0; i < w.tiles.size(); ++i) LayTile(w.tiles[i], 8 + static_cast<int>(i), 8);
+  ClickAt(MainScreen->GoButton1->Left() + 20, MainScreen->GoButton1->Top() + 20);
+  EXPECT_EQ(LaidWords[1][1].Word.str(), w.word);
+  EXPECT_GT(Players[1].Score, 0);
+  PickLetters();
+  EXPECT_EQ(CurrentPlayer, 1) << "the computer answered";
+  EXPECT_TRUE(mwtest::ErrorBoxes.empty()) << mwtest::ErrorBoxes.front();
+
+  // Leaving writes the settings file and the profile into that folder.
+  AnswerQuestions(true);
+  vcl::TCloseAction action = vcl::caHide;
+  MainScreen->OnClose(MainScreen, action);
+  ASSERT_EQ(action, vcl::caFree);
+  // The windows go in the order the fixture's end would take them.
+  MainScreen->FreeWordFrames();
+  delete ImageScreen;
+  ImageScreen = nullptr;
+  delete NewGameWindow;
+  NewGameWindow = nullptr;
+  mwtest::StopGame();
+  EXPECT_TRUE(mwtest::ErrorBoxes.empty()) << mwtest::ErrorBoxes.front();
+  const std::vector<unsigned char> settings = mwtest::ReadBytes(folder_->Path() / "lexaro.ini");
+  ASSERT_EQ(settings.size(), 1070u);
+  EXPECT_EQ(std::string(settings.begin() + 105, settings.begin() + 105 + settings[104]), "GRAFIX\\lexaro.bmp");
+  EXPECT_EQ(fs::file_size(folder_->Path() / rtl::Cp1251ToUtf8(ProfileFileName(rtl::Ansi("ИГРОК")))), 126u);
+}
+
+}  // namespace
+}  // namespace playtest
