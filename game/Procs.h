@@ -362,6 +362,12 @@ std::uint8_t GetLeader();
 // empty when GameLimit (or the given limit) has no score limit or no digits.
 std::string ScoreLimitText();
 std::string ScoreLimitText(std::string_view Limit);
+// The custom score limit the limits page accepts: 1 to 4 decimal digits, 1..9999.
+bool ValidCustomScore(std::string_view text);
+// A game limit of a form the limits page builds: empty, a score or a time
+// limit, and a per-move limit (" Move-" and "1 ".."9 " or "10") alone or
+// after a score limit.
+bool ValidGameLimit(std::string_view limit);
 
 // ---------------------------------------------------------------------------
 // Star tiles

@@ -85,6 +85,36 @@ std::string ProfileFileName(std::string_view Name) {
   return base + ".ini";
 }
 
+bool ValidCustomScore(std::string_view text) {
+  // The game reads at most four digits of a score; a longer number would
+  // count as another one, and would push the per-move minutes out of the
+  // 20 characters of the limit.
+  if (text.empty() || text.size() > 4) return false;
+  int value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + (c - '0');
+  }
+  return value >= 1;
+}
+
+bool ValidGameLimit(std::string_view limit) {
+  static constexpr std::string_view kMove = " Move-";
+  static constexpr std::string_view kTimes[] = {"Time-10 ", "Time-20 ", "Time-30 ", "Time-45 ", "Time-60 "};
+  const std::size_t at = limit.find(kMove);
+  const std::string_view base = limit.substr(0, at);
+  if (at != std::string_view::npos) {
+    const std::string_view minutes = limit.substr(at + kMove.size());
+    const bool oneDigit = minutes.size() == 2 && minutes[0] >= '1' && minutes[0] <= '9' && minutes[1] == ' ';
+    if (!oneDigit && minutes != "10") return false;
+  }
+  if (base.empty()) return true;
+  for (std::string_view t : kTimes)
+    if (base == t) return at == std::string_view::npos;
+  return base.size() > 7 && base.substr(0, 6) == "Score-" && base.back() == ' ' &&
+         ValidCustomScore(base.substr(6, base.size() - 7));
+}
+
 namespace {
 
 std::string ProfilePath(std::string_view Name) {
@@ -136,7 +166,7 @@ bool LoadPlayerProfile(std::string_view Name) {
   TPlayerProfile& p = ProfileRecord;
   p.Read(bytes.data());
   if (p.Intellect >= 1 && p.Intellect <= 3) Intellect = p.Intellect;
-  GameLimit = p.GameLimit;
+  if (ValidGameLimit(p.GameLimit.view())) GameLimit = p.GameLimit;
   WordStock = p.WordStock;
   ExcludedThemes = p.ExcludedThemes;
   ShowComputerWords = p.ShowComputerWords != 0;

@@ -1,6 +1,9 @@
 // The move check and the letter exchange.
 #include "game/Routines.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "game/Procs.h"
 #include "game/ProcsUi.h"
 #include "platform/rtl/Cp1251.h"
@@ -53,10 +56,15 @@ void Fault(const Span& w, const Span* other, Offsets at, const char* utf8Text) {
   ClearIsNew();
 }
 
-}  // namespace
+// The quick look has this many score labels over the board.
+constexpr std::size_t kScoreLabels = 7;
 
-void CheckPlayerMove(std::uint8_t Player, bool& Stopped) {
-  IndexedArray<TMoveWord, 1, 7> words{};
+// Committing sets once the first word of the move is committed: from then on
+// the stars belong to the board and nothing may restore them.
+void CheckMove(std::uint8_t Player, bool& Stopped, bool& Committing) {
+  // Every word the move forms: seven tiles along a long word make seven
+  // cross words and the word along the row.
+  std::vector<TMoveWord> words;
   ClearStarCells();
   bool firstMove = true;
   for (int p = 1; p <= 4; ++p)
@@ -166,15 +174,12 @@ void CheckPlayerMove(std::uint8_t Player, bool& Stopped) {
             }
           }
           firstMove = false;
-          for (TMoveWord& m : words)
-            if (m.Word.empty()) {
-              m.Word = CurrentWord.view();
-              m.Line = w.line;
-              m.First = w.first;
-              m.Last = w.last;
-              m.Dir = dir;
-              break;
-            }
+          TMoveWord& m = words.emplace_back();
+          m.Word = CurrentWord.view();
+          m.Line = w.line;
+          m.First = w.first;
+          m.Last = w.last;
+          m.Dir = dir;
           for (int i = w.first; i <= w.last; ++i) {
             const int cx = across ? i : line, cy = across ? line : i;
             Board[cx][cy].IsNew = 0;
@@ -211,10 +216,10 @@ void CheckPlayerMove(std::uint8_t Player, bool& Stopped) {
   std::uint8_t bonus[17][17];
   for (int x = 1; x <= 15; ++x)
     for (int y = 1; y <= 15; ++y) bonus[x][y] = Board[x][y].Bonus;
-  int count = 0;
-  for (int i = 1; i <= 7 && !words[i].Word.empty(); ++i) {
+  const std::size_t shown = std::min(words.size(), kScoreLabels);
+  for (std::size_t i = 0; i < words.size(); ++i) {
     const TMoveWord& m = words[i];
-    ++count;
+    if (QuickLook && i >= shown) break;
     HintUsed = false;
     for (const TCandidate& h : Hints)
       if (h.Word.view() == m.Word.view() && h.Start == m.First && h.Line == m.Line && h.Dir == m.Dir) {
@@ -223,7 +228,7 @@ void CheckPlayerMove(std::uint8_t Player, bool& Stopped) {
       }
     if (QuickLook) {
       const std::uint8_t s = ScoreWord(Player, m.Line, m.First, m.Last, m.Dir);
-      if (vcl::TLabel* l = WordScoreLabels[i]) {
+      if (vcl::TLabel* l = WordScoreLabels[static_cast<int>(i) + 1]) {
         l->SetCaption("+" + std::to_string(s));
         if (m.Dir == 1)
           l->SetBounds(28 * m.First + 168, 28 * m.Line + 25, l->Width(), l->Height());
@@ -237,6 +242,7 @@ void CheckPlayerMove(std::uint8_t Player, bool& Stopped) {
         l->Repaint();
       }
     } else {
+      Committing = true;
       SetTimerEnabled(MoveTimerRef, false);
       if (MoveTimeLimit) {
         SetClockColour(Clock1Label, 0x808080, false);
@@ -255,7 +261,7 @@ void CheckPlayerMove(std::uint8_t Player, bool& Stopped) {
       SetClockColour(Clock2Label, 0x808080, true);
       SetTimerEnabled(MoveTimerRef, false);
     }
-    BlinkWordScores(1, static_cast<std::uint8_t>(count + 1));
+    BlinkWordScores(1, static_cast<std::uint8_t>(shown + 1));
     RestoreStars();
     for (int x = 1; x <= 15; ++x)
       for (int y = 1; y <= 15; ++y) Board[x][y].Bonus = bonus[x][y];
@@ -283,6 +289,24 @@ void CheckPlayerMove(std::uint8_t Player, bool& Stopped) {
   MoveAccepted = true;
 }
 
+}  // namespace
+
+// A dictionary that cannot be read (or any other error) ends the check on its
+// way to the error box; before the commit the move is still the player's, so
+// its stars go back to their star state and ask again at the next press.
+void CheckPlayerMove(std::uint8_t Player, bool& Stopped) {
+  bool committing = false;
+  try {
+    CheckMove(Player, Stopped, committing);
+  } catch (...) {
+    if (!committing) {
+      RestoreStars();
+      ClearIsNew();
+    }
+    throw;
+  }
+}
+
 void ExchangeLetters(std::uint8_t Player, bool& Stopped) {
   if (Stopped || Player < 1 || Player > 4) return;
   if (Player == 1) PlaySample(SndChange1);
@@ -299,7 +323,8 @@ void ExchangeLetters(std::uint8_t Player, bool& Stopped) {
     }
     Delay(35);
   }
-  Players[Player].Passes = static_cast<std::uint8_t>(Players[Player].Passes + 1);
+  // Only a tile that really went back makes the exchange count as a pass.
+  bool exchanged = false;
   for (TRackTile& t : rack) {
     if (!t.Marked) continue;
     t.Marked = 0;
@@ -322,5 +347,7 @@ void ExchangeLetters(std::uint8_t Player, bool& Stopped) {
     }
     t.Letter = kBlank;
     t.Image = -1;
+    exchanged = true;
   }
+  if (exchanged) Players[Player].Passes = static_cast<std::uint8_t>(Players[Player].Passes + 1);
 }

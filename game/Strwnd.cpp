@@ -12,6 +12,10 @@ namespace {
 const char* const kLetters[32] = {"А", "Б", "В", "Г", "Д", "Е", "Ж", "З", "И", "Й", "К", "Л", "М", "Н", "О", "П",
                                   "Р", "С", "Т", "У", "Ф", "Х", "Ц", "Ч", "Ш", "Щ", "Ь", "Ы", "Ъ", "Э", "Ю", "Я"};
 
+// The letters fill the panel of the window's picture, below its caption band:
+// six columns of 32 pixels and six rows of 24.
+constexpr int kPanelLeft = 7, kPanelTop = 29, kCellWidth = 32, kCellHeight = 24;
+
 constexpr vcl::TColor kLetterColour = vcl::clRed;
 constexpr vcl::TColor kLitColour = 0x800080;
 
@@ -32,7 +36,7 @@ TStarWindow::TStarWindow(vcl::TComponent* owner) : vcl::TForm(owner) {
     l->SetName("Label" + std::to_string(i + 1));
     l->SetParent(this);
     l->SetAutoSize(false);
-    l->SetBounds(10 + 31 * (i % 6), 8 + 28 * (i / 6), 30, 27);
+    l->SetBounds(kPanelLeft + kCellWidth * (i % 6), kPanelTop + kCellHeight * (i / 6), kCellWidth, kCellHeight);
     l->SetTransparent(true);
     l->SetAlignment(vcl::taCenter);
     l->Font().SetName("TagirCTT");

@@ -77,7 +77,15 @@ void TMainScreen::GoButton1Click(vcl::TObject* Sender) {
   HintButtonImage = HintButton;
 
   SetScreenCursor(vcl::crHourGlass);
-  CheckPlayerMove(CurrentPlayer, GameStopped);
+  try {
+    CheckPlayerMove(CurrentPlayer, GameStopped);
+  } catch (...) {
+    // On its way to the error box the error must not leave the button dead:
+    // the player mends the cause and presses again.
+    SetScreenCursor(vcl::crDefault);
+    if (clicked) clicked->SetEnabled(true);
+    throw;
+  }
   SetScreenCursor(vcl::crDefault);
   if (clicked) clicked->SetEnabled(true);
   for (vcl::TShape* f : SelectShapes) f->SetHint("");

@@ -233,6 +233,8 @@ void TMainScreen::CreateComponents() {
   for (int i = 1; i <= 7; ++i) {
     const std::string name = "Prevalue" + std::to_string(i);
     label(Prevalue[i], name.c_str(), 0, 0, 40, 22, "TagirCTT", 17, vcl::fsBold, vcl::clYellow);
+    // The points stand on their own plate, readable over any tile.
+    Prevalue[i]->SetTransparent(false);
     Prevalue[i]->SetAutoSize(true);
     Prevalue[i]->SetCaption("+10");
     Prevalue[i]->SetVisible(false);

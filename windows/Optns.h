@@ -225,8 +225,6 @@ inline constexpr int kHintAllowances[6] = {0, 3, 5, 7, 10, 11};
 // The bar position for a hint count: that of the smallest allowance not
 // below it (the six allowances map to their own positions).
 int HintBarPosition(int hints);
-// The custom score limit the limits page accepts: 1 to 4 decimal digits, 1..9999.
-bool ValidCustomScore(const std::string& text);
 
 namespace optns_detail {
 // Makes a control of the window on a parent, at a place.

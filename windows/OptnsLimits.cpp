@@ -27,19 +27,6 @@ constexpr LimitButton kLimitButtons[] = {
 
 }  // namespace
 
-bool ValidCustomScore(const std::string& text) {
-  // The game reads at most four digits of a score; a longer number would
-  // count as another one, and would push the per-move minutes out of the
-  // 20 characters of the limit.
-  if (text.empty() || text.size() > 4) return false;
-  int value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-    value = value * 10 + (c - '0');
-  }
-  return value >= 1;
-}
-
 void TOptions::CreateLimitsPage() {
   TTabSheet* p = TabSheet3;
   auto radio = [this](TWinControl* parent, int left, int top, int width, const char* caption, const std::string& hint) {

@@ -148,7 +148,49 @@ TEST_F(ProfileTest, ValuesTheOptionsCannotHoldKeepTheOptionsAsTheyWere) {
   EXPECT_EQ(HintShowDelay, 0x0302);
   EXPECT_EQ(HintsLeft, 7);
   EXPECT_EQ(DictOptions[1], 2);
-  EXPECT_EQ(GameLimit.size(), 20u);
+  EXPECT_EQ(GameLimit.str(), A("Score-300  Move-5 ")) << "20 bytes of record are no limit";
+}
+
+// A stored limit is taken only in a form the limits page writes; any other
+// text would show one limit and run another.
+TEST_F(ProfileTest, StoredGameLimitIsTakenOnlyInAFormTheLimitsPageWrites) {
+  const struct {
+    const char* stored;
+    bool taken;
+  } cases[] = {
+      {"", true},
+      {"Score-100 ", true},
+      {"Score-250 ", true},
+      {"Score-9999 ", true},
+      {"Score-300  Move-5 ", true},
+      {"Score-300  Move-10", true},
+      {" Move-1 ", true},
+      {" Move-10", true},
+      {"Time-10 ", true},
+      {"Time-60 ", true},
+      {" Move-99", false},
+      {" Move-0 ", false},
+      {" Move-11", false},
+      {" Move-5", false},
+      {"Score-xx", false},
+      {"Score-xx ", false},
+      {"Score-", false},
+      {"Score-0 ", false},
+      {"Score-12345 ", false},
+      {"Score-300", false},
+      {"Score-300  Move-5 X", false},
+      {"Time-15 ", false},
+      {"Time-10  Move-5 ", false},
+      {"Move-5 ", false},
+      {"score-300 ", false},
+  };
+  for (const auto& c : cases) {
+    GameLimit = A(c.stored);
+    SavePlayerProfile(A("ИГРОК"));
+    GameLimit = A("Time-20 ");
+    ASSERT_TRUE(LoadPlayerProfile(A("ИГРОК")));
+    EXPECT_EQ(GameLimit.str(), c.taken ? A(c.stored) : A("Time-20 ")) << '"' << c.stored << '"';
+  }
 }
 
 TEST(ProfileFileName, KeepsOrdinaryNamesAndEscapesTheRest) {

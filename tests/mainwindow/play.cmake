@@ -7,4 +7,5 @@ lexaro_test(mainwindow_play_tests
     ${CMAKE_CURRENT_LIST_DIR}/play_game_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/play_mouse_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/play_folder_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/play_rules_test.cpp
   LIBS lexaro_mainwindow lexaro_game lexaro_vcl lexaro_audio lexaro_rtl)
