@@ -1,9 +1,12 @@
 // Search time of ComputerMove (move mode) at each strength and word stock, on
-// fixed positions taken from self-play on the default dictionary: openings,
-// middle games, crowded boards and racks holding a star. The clock is
-// virtual, so the game's pauses cost nothing; what is timed is the search,
-// the check and the laying. Each benchmark reports the median and the worst
-// of the per-position medians, in milliseconds.
+// fixed positions taken from self-play on the default dictionary and the
+// game's own board: openings, middle games, crowded boards and racks holding
+// a star; with free placement on, positions from self-play with free
+// placement. The clock is virtual, so the game's pauses cost nothing; what is
+// timed is the search, the check and the laying, with the dictionaries
+// already in memory. Each benchmark reports the median and the worst of the
+// per-position medians, in milliseconds. The first use of the dictionaries
+// (reading and indexing every file) is timed on its own.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -13,6 +16,7 @@
 #include <iostream>
 
 #include "SelfPlay.h"
+#include "opponent/DictionaryIndex.h"
 #include "opponent/VirtOpp.h"
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/Random.h"
@@ -21,56 +25,22 @@
 namespace {
 
 std::vector<selfplay::Position> positions;
+std::vector<selfplay::Position> freePositions;  // from games with free placement
 
-bool HasStar(const selfplay::Position& p) {
-  for (const TRackTile& t : p.Racks[p.Mover])
-    if (t.Letter == kStar) return true;
-  return false;
-}
-
-void MakePositions() {
+void MakePositions(bool free, std::vector<selfplay::Position>& out) {
   Intellect = 3;
   WordStock.clear();
-  std::vector<selfplay::Position> all;
-  std::vector<int> moveNo;
-  for (std::uint32_t seed : {3u, 8u}) {
-    int n = 0;
-    selfplay::PlayGame(seed, [&](std::uint8_t mover) {
-      all.push_back(selfplay::Capture(mover));
-      moveNo.push_back(n++);
-    });
-  }
-  // Per game: the first two moves, then every fourth move; then racks with a star.
-  std::vector<bool> taken(all.size(), false);
-  for (std::size_t i = 0; i < all.size(); ++i)
-    if (moveNo[i] < 2 || moveNo[i] % 4 == 0) taken[i] = true;
-  int stars = 0;
-  for (std::size_t i = 0; i < all.size(); ++i)
-    if (HasStar(all[i]) && !taken[i] && stars < 6) {
-      taken[i] = true;
-      ++stars;
-    }
-  for (std::size_t i = 0; i < all.size(); ++i)
-    if (taken[i]) positions.push_back(all[i]);
-  std::cerr << positions.size() << " positions from " << all.size() << " moves of two games\n";
+  FreePlacement = free;
+  out = selfplay::SamplePositions({3u, 8u}, 4, 6);
+  FreePlacement = false;
+  std::cerr << out.size() << " positions from two games" << (free ? " with free placement\n" : "\n");
 }
 
-void SearchFrom(benchmark::State& state, int intellect, const char* stock, bool literal) {
-  std::vector<std::vector<double>> ms(positions.size());
-  for (auto _ : state) {
-    for (std::size_t i = 0; i < positions.size(); ++i) {
-      selfplay::Restore(positions[i]);
-      Intellect = static_cast<std::uint8_t>(intellect);
-      WordStock = stock;
-      VirtOpp::SetLiteralPacing(literal);
-      rtl::SetRandSeed(static_cast<std::uint32_t>(1000 + i));
-      const auto t0 = std::chrono::steady_clock::now();
-      ComputerMove(positions[i].Mover, 1, GameStopped);
-      const auto t1 = std::chrono::steady_clock::now();
-      VirtOpp::SetLiteralPacing(false);
-      ms[i].push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-    }
-  }
+double Ms(std::chrono::steady_clock::time_point t0, std::chrono::steady_clock::time_point t1) {
+  return std::chrono::duration<double, std::milli>(t1 - t0).count();
+}
+
+void Report(benchmark::State& state, std::vector<std::vector<double>>& ms) {
   std::vector<double> medians;
   for (auto& v : ms) {
     std::sort(v.begin(), v.end());
@@ -82,15 +52,73 @@ void SearchFrom(benchmark::State& state, int intellect, const char* stock, bool 
   state.counters["positions"] = static_cast<double>(medians.size());
 }
 
+void SearchFrom(benchmark::State& state, int intellect, const char* stock, bool literal, bool free = false) {
+  const std::vector<selfplay::Position>& set = free ? freePositions : positions;
+  std::vector<std::vector<double>> ms(set.size());
+  for (auto _ : state) {
+    for (std::size_t i = 0; i < set.size(); ++i) {
+      selfplay::Restore(set[i]);
+      Intellect = static_cast<std::uint8_t>(intellect);
+      WordStock = stock;
+      FreePlacement = free;
+      VirtOpp::SetLiteralPacing(literal);
+      rtl::SetRandSeed(static_cast<std::uint32_t>(1000 + i));
+      const auto t0 = std::chrono::steady_clock::now();
+      ComputerMove(set[i].Mover, 1, GameStopped);
+      const auto t1 = std::chrono::steady_clock::now();
+      VirtOpp::SetLiteralPacing(false);
+      FreePlacement = false;
+      ms[i].push_back(Ms(t0, t1));
+    }
+  }
+  Report(state, ms);
+}
+
+// The first use of the dictionaries, apart from the searches above: reading
+// and parsing all 32 files, indexing them, and a first search from a middle
+// game that finds nothing in memory yet.
+void FirstUse(benchmark::State& state) {
+  std::vector<double> parse, index, search;
+  const selfplay::Position& mid = positions[positions.size() / 2];
+  for (auto _ : state) {
+    ForgetDictionary();
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int n = 1; n <= 32; ++n) benchmark::DoNotOptimize(DictionaryEntries(n).size());
+    const auto t1 = std::chrono::steady_clock::now();
+    for (int n = 1; n <= 32; ++n) benchmark::DoNotOptimize(VirtOpp::IndexedDictionary(n).Info);
+    const auto t2 = std::chrono::steady_clock::now();
+    ForgetDictionary();
+    selfplay::Restore(mid);
+    Intellect = 3;
+    WordStock.clear();
+    rtl::SetRandSeed(1000);
+    const auto t3 = std::chrono::steady_clock::now();
+    ComputerMove(mid.Mover, 1, GameStopped);
+    const auto t4 = std::chrono::steady_clock::now();
+    parse.push_back(Ms(t0, t1));
+    index.push_back(Ms(t1, t2));
+    search.push_back(Ms(t3, t4));
+  }
+  auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+  };
+  state.counters["parse_all_ms"] = median(parse);
+  state.counters["index_all_ms"] = median(index);
+  state.counters["first_search_ms"] = median(search);
+}
+
 const char* const kAll = "";
 const char* const kNormal = "\x8E";
 const char* const kExtended = "\xC6";
 
 }  // namespace
 
-#define LEXARO_SEARCH(name, intellect, stock, literal, iters)                                          \
-  static void name(benchmark::State& state) { SearchFrom(state, intellect, stock, literal); }          \
+#define LEXARO_SEARCH(name, intellect, stock, literal, iters, ...)                                     \
+  static void name(benchmark::State& state) { SearchFrom(state, intellect, stock, literal, ##__VA_ARGS__); } \
   BENCHMARK(name)->Iterations(iters)->Unit(benchmark::kMillisecond)
+
+BENCHMARK(FirstUse)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 LEXARO_SEARCH(Strength1_AllWords, 1, kAll, false, 5);
 LEXARO_SEARCH(Strength1_Normal, 1, kNormal, false, 5);
@@ -101,9 +129,11 @@ LEXARO_SEARCH(Strength2_Extended, 2, kExtended, false, 5);
 LEXARO_SEARCH(Strength3_AllWords, 3, kAll, false, 5);
 LEXARO_SEARCH(Strength3_Normal, 3, kNormal, false, 5);
 LEXARO_SEARCH(Strength3_Extended, 3, kExtended, false, 5);
+LEXARO_SEARCH(Strength3_AllWords_FreePlacement, 3, kAll, false, 5, true);
 // The search as first written: every file read line by line, a pump per line.
 LEXARO_SEARCH(Literal_Strength3_AllWords, 3, kAll, true, 1);
 LEXARO_SEARCH(Literal_Strength1_Normal, 1, kNormal, true, 1);
+LEXARO_SEARCH(Literal_Strength3_AllWords_FreePlacement, 3, kAll, true, 1, true);
 
 int main(int argc, char** argv) {
   vcl::test::InitHeadless();
@@ -123,7 +153,8 @@ int main(int argc, char** argv) {
   std::filesystem::current_path(dir);
   AppDir = dir.string();
   selfplay::ResetGameState();
-  MakePositions();
+  MakePositions(false, positions);
+  MakePositions(true, freePositions);
 
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

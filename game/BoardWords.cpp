@@ -34,7 +34,61 @@ FrameBox BoxOf(vcl::TShape* s) {
   return b;
 }
 
+// A shown frame that may delimit a word along one line, and its place in
+// SelectShapes.
+struct LineFrame {
+  vcl::TShape* shape;
+  FrameBox box;
+  std::size_t index;
+};
+
+// The frames' extents kept between word scans while a WordFrameCache lives.
+// Frames are then only added or consumed, so the list is brought up to date
+// by reading the frames added since, and each line keeps its own frames.
+struct FrameCache {
+  int holders = 0;
+  std::vector<FrameBox> boxes;  // of SelectShapes[0 .. size)
+  std::vector<vcl::TShape*> shapes;
+  std::vector<std::size_t> onLine[3][16];  // [Dir][line]: frames beginning or ending there
+
+  void Clear() {
+    boxes.clear();
+    shapes.clear();
+    for (auto& dir : onLine)
+      for (auto& line : dir) line.clear();
+  }
+  void Sync() {
+    // Frames freed or replaced since: start over.
+    if (shapes.size() > SelectShapes.size() || (!shapes.empty() && SelectShapes[shapes.size() - 1] != shapes.back()))
+      Clear();
+    while (shapes.size() < SelectShapes.size()) {
+      vcl::TShape* s = SelectShapes[shapes.size()];
+      const FrameBox b = BoxOf(s);
+      const std::size_t i = shapes.size();
+      shapes.push_back(s);
+      boxes.push_back(b);
+      if (!b.visible) continue;
+      auto file = [&](int dir, int a, int z) {
+        if (a >= 1 && a <= 15) onLine[dir][a].push_back(i);
+        if (z != a && z >= 1 && z <= 15) onLine[dir][z].push_back(i);
+      };
+      if (b.across) file(1, b.firstY, b.lastY);
+      if (b.down) file(2, b.firstX, b.lastX);
+    }
+  }
+};
+
+FrameCache frameCache;
+
 }  // namespace
+
+WordFrameCache::WordFrameCache() {
+  if (frameCache.holders++ == 0) frameCache.Clear();
+}
+
+WordFrameCache::~WordFrameCache() {
+  if (--frameCache.holders == 0) frameCache.Clear();
+}
 
 std::uint8_t ShownLetter(int x, int y) {
   const TBoardCell& c = Board[x][y];
@@ -83,25 +137,40 @@ void ExtractWord(std::uint8_t X, std::uint8_t Y, std::uint8_t Dir, std::uint8_t&
   };
   auto spans = [&](const FrameBox& b) { return across ? b.across : b.down; };
   const bool frames = FreePlacement && !SelectShapes.empty();
+  // Only the shown frames along this direction that begin or end on this
+  // line can delimit the word; they are gathered once, in list order, since
+  // nothing below changes them until the scan is over.
+  static std::vector<LineFrame> onLine;
+  onLine.clear();
+  if (frames && frameCache.holders > 0) {
+    frameCache.Sync();
+    for (std::size_t i : frameCache.onLine[Dir][across ? Y : X])
+      onLine.push_back({frameCache.shapes[i], frameCache.boxes[i], i});
+  } else if (frames) {
+    for (std::size_t i = 0; i < SelectShapes.size(); ++i) {
+      const FrameBox b = BoxOf(SelectShapes[i]);
+      if (spans(b) && b.visible && (across ? (b.firstY == Y || b.lastY == Y) : (b.firstX == X || b.lastX == X)))
+        onLine.push_back({SelectShapes[i], b, i});
+    }
+  }
 
   const int start = across ? X : Y;
   vcl::TShape* wordFrame = nullptr;
+  std::size_t wordFrameIndex = 0;
   int p = start;
   for (;;) {
     --p;
     bool stop = false;
-    if (frames) {
-      for (vcl::TShape* s : SelectShapes) {
-        FrameBox b = BoxOf(s);
-        if (spans(b) && b.visible && !b.consumed && isFirstCell(b, p + 1)) {
-          wordFrame = s;
-          stop = true;
-          break;
-        }
-        if (spans(b) && b.visible && isLastCell(b, p) && mark == 0) {
-          stop = true;
-          break;
-        }
+    for (const LineFrame& f : onLine) {
+      if (!f.box.consumed && isFirstCell(f.box, p + 1)) {
+        wordFrame = f.shape;
+        wordFrameIndex = f.index;
+        stop = true;
+        break;
+      }
+      if (isLastCell(f.box, p) && mark == 0) {
+        stop = true;
+        break;
       }
     }
     if (stop || empty(p)) break;
@@ -119,16 +188,15 @@ void ExtractWord(std::uint8_t X, std::uint8_t Y, std::uint8_t Dir, std::uint8_t&
     if (frames) {
       if (wordFrame && wordFrame->Visible() && isLastCell(BoxOf(wordFrame), p - 1)) {
         wordFrame->SetHint("x");
+        if (frameCache.holders > 0 && wordFrameIndex < frameCache.boxes.size()) frameCache.boxes[wordFrameIndex].consumed = true;
         break;
       }
       bool stop = false;
-      for (vcl::TShape* s : SelectShapes) {
-        FrameBox b = BoxOf(s);
-        if (spans(b) && b.visible && isFirstCell(b, p) && mark == 0) {
+      for (const LineFrame& f : onLine)
+        if (isFirstCell(f.box, p) && mark == 0) {
           stop = true;
           break;
         }
-      }
       if (stop) break;
     }
   }

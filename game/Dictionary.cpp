@@ -1,8 +1,11 @@
 // Dictionary files and the user's word lists.
 //
-// Each "DICT\diction.N" is parsed once into memory, in file order, with the
-// cuts every reader applies (35 characters a line, 20 of marks); the user's
-// side files 28 and 29 are read again after every change made to them here.
+// Each "DICT\diction.N" is parsed into memory, in file order, with the cuts
+// every reader applies (35 characters a line, 20 of marks), and parsed again
+// whenever its size or time on disk has changed since; the user's side files
+// 28 and 29 are also read again after every change made to them here.
+#include <sys/stat.h>
+
 #include <array>
 #include <unordered_set>
 
@@ -18,17 +21,46 @@ constexpr std::size_t kMarksCut = 20;
 constexpr int kAddedFile = 28;
 constexpr int kExcludedFile = 29;
 
+// What tells a file's contents apart on disk without reading it.
+struct DiskStamp {
+  bool exists = false;
+  dev_t dev = 0;
+  ino_t ino = 0;
+  off_t size = 0;
+  timespec mtime{};
+  bool operator==(const DiskStamp& o) const {
+    return exists == o.exists && dev == o.dev && ino == o.ino && size == o.size && mtime.tv_sec == o.mtime.tv_sec &&
+           mtime.tv_nsec == o.mtime.tv_nsec;
+  }
+};
+
 struct CachedFile {
   bool loaded = false;
   std::string dir;  // the current folder the file was read from
+  std::string path;  // its name on disk, as found then
+  DiskStamp stamp;   // the file as it was when read
+  std::uint64_t version = 0;
   std::vector<TDictEntry> entries;
   std::unordered_set<std::string> words;  // every entry's word
   std::unordered_set<std::string> lines;  // whole lines: entries without marks
 };
 
 std::array<CachedFile, 33> cache;
+std::uint64_t parses = 0;
 
 std::string DictionaryName(int n) { return "DICT\\diction." + std::to_string(n); }
+
+DiskStamp StampOf(const std::string& diskName) {
+  DiskStamp d;
+  struct stat st {};
+  if (diskName.empty() || ::stat(diskName.c_str(), &st) != 0) return d;
+  d.exists = true;
+  d.dev = st.st_dev;
+  d.ino = st.st_ino;
+  d.size = st.st_size;
+  d.mtime = st.st_mtim;
+  return d;
+}
 
 bool AllLetterCodes(std::string_view w) {
   for (char ch : w)
@@ -56,8 +88,11 @@ std::vector<std::string> SplitLines(const std::vector<std::uint8_t>& bytes) {
 CachedFile& Load(int n) {
   CachedFile& f = cache.at(static_cast<std::size_t>(n));
   std::string dir = rtl::GetCurrentDir();
-  if (f.loaded && f.dir == dir) return f;
-  // Raises the file error when the dictionary is missing, as opening it would.
+  // A file edited or replaced on disk is read again; a file gone since raises
+  // the file error at its next use, as opening it would.
+  if (f.loaded && f.dir == dir && f.stamp.exists && StampOf(f.path) == f.stamp) return f;
+  std::string path = rtl::ResolveName(DictionaryName(n));
+  const DiskStamp stamp = StampOf(path);
   std::vector<std::uint8_t> bytes = rtl::ReadWholeFile(DictionaryName(n));
   CachedFile fresh;
   for (const std::string& raw : SplitLines(bytes)) {
@@ -74,6 +109,9 @@ CachedFile& Load(int n) {
   }
   fresh.loaded = true;
   fresh.dir = std::move(dir);
+  fresh.path = std::move(path);
+  fresh.stamp = stamp;
+  fresh.version = ++parses;
   f = std::move(fresh);
   return f;
 }
@@ -110,6 +148,11 @@ void AppendLine(const std::string& name, std::string_view line) {
 const std::vector<TDictEntry>& DictionaryEntries(int FileNo) {
   if (FileNo < 1 || FileNo > 32) throw rtl::EInOutError(rtl::ioFileNotFound, DictionaryName(FileNo));
   return Load(FileNo).entries;
+}
+
+std::uint64_t DictionaryVersion(int FileNo) {
+  if (FileNo < 1 || FileNo > 32) return 0;
+  return cache[static_cast<std::size_t>(FileNo)].version;
 }
 
 void ForgetDictionary(int FileNo) {

@@ -297,9 +297,13 @@ struct TDictEntry {
 };
 
 // The entries of "DICT\diction.<FileNo>" (1..32) in file order, parsed once
-// and kept; lines holding a byte that is not a letter code are left out.
-// Throws rtl::EInOutError when the file is missing or unreadable.
+// and kept until the file changes on disk; lines holding a byte that is not a
+// letter code are left out. Throws rtl::EInOutError when the file is missing
+// or unreadable.
 const std::vector<TDictEntry>& DictionaryEntries(int FileNo);
+// A number that changes whenever the entries of FileNo were parsed anew, so
+// that what is built from them can tell when to build again.
+std::uint64_t DictionaryVersion(int FileNo);
 // Forgets a cached file (after it was rewritten), or all files with 0.
 void ForgetDictionary(int FileNo = 0);
 // The file number of a word's first letter (first code - 127), 0 when none.
@@ -320,6 +324,16 @@ bool CheckUserWordLists(bool& Found, std::uint16_t DX, std::uint16_t DY);
 
 void ExtractWord(std::uint8_t X, std::uint8_t Y, std::uint8_t Dir, std::uint8_t& First, std::uint8_t& Last,
                  bool& MarkTaken, rtl::ShortString<16>& Word);
+// While one lives, the word frames change only by being added to
+// SelectShapes or consumed by ExtractWord (as while the computer tries its
+// candidates), so ExtractWord keeps their extents from call to call instead
+// of reading every frame each time.
+struct WordFrameCache {
+  WordFrameCache();
+  ~WordFrameCache();
+  WordFrameCache(const WordFrameCache&) = delete;
+  WordFrameCache& operator=(const WordFrameCache&) = delete;
+};
 bool IsWordAnchored(std::uint8_t Line, std::uint8_t First, std::uint8_t Last, bool FirstMove, std::uint8_t Dir);
 bool IsWordLaid(std::string_view Word, std::uint8_t& First, std::uint8_t& Last, std::uint8_t& Line,
                 std::uint8_t& Dir);

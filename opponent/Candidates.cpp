@@ -1,5 +1,6 @@
 // Candidate words from the dictionaries: file selection, the word-stock and
 // theme filters, the pool test, and the fragments of a line.
+#include <algorithm>
 #include <array>
 
 #include "opponent/DictionaryIndex.h"
@@ -191,7 +192,6 @@ void CollectDictionaryWords(std::uint8_t Mode) {
     WritePickedWords();
     return;
   }
-  if (!ComputerMoveRunning()) RevalidateDictionaryIndex();
   const Prefilter pre(counts);
   unsigned seen = 0;
   if (Mode == 1) {
@@ -215,6 +215,8 @@ void CollectDictionaryWords(std::uint8_t Mode) {
       }
     }
   } else {
+    int poolTiles = 0;
+    for (std::uint8_t n : counts) poolTiles += n;
     for (const std::string& F : Fragments) {
       const auto first = static_cast<std::uint8_t>(F.empty() ? 0 : F[0]);
       std::uint32_t fragmentBits = 0;
@@ -227,15 +229,45 @@ void CollectDictionaryWords(std::uint8_t Mode) {
           if (++seen % kPumpStride == 0) PumpMessages();
           const EntryInfo& e = info[j];
           if (e.Length < 2 || !pre.stockPass[e.Stock]) return;
-          // Without free placement the word holds the whole fragment and more.
-          if (!FreePlacement && (e.Length <= F.size() || (e.Letters & fragmentBits) != fragmentBits ||
-                                 (e.Length <= kRecordLetters && !pre.MayFit(e.Letters, pre.poolBits | fragmentBits))))
+          // Letters the fragment does not give come from the rack, so a word
+          // (of at most the record's letters) with a letter neither has cannot fit.
+          if (e.Length <= kRecordLetters && !pre.MayFit(e.Letters, pre.poolBits | fragmentBits)) return;
+          if (FreePlacement) {
+            // A word overlapping the fragment, or holding it, takes at most
+            // the fragment's letters from the board.
+            if (std::min<std::size_t>(e.Length, kRecordLetters) > F.size() + poolTiles) return;
+          } else if (e.Length <= F.size() || (e.Letters & fragmentBits) != fragmentBits) {
+            // Without free placement the word holds the whole fragment and more.
             return;
+          }
           const std::string& word = (*file.Entries)[j].Word;
           MatchFragment(std::string_view(word).substr(0, kRecordLetters), F, counts);
         };
-        if (FreePlacement || fragmentBits == 0) {
+        const bool endsAreLetters = IsLetterCode(static_cast<std::uint8_t>(F.front())) &&
+                                    IsLetterCode(static_cast<std::uint8_t>(F.back()));
+        if (fragmentBits == 0 || (FreePlacement && !endsAreLetters)) {
           for (std::size_t j = 0; j < info.size(); ++j) consider(j);
+          continue;
+        }
+        if (FreePlacement) {
+          // A word holding the fragment, or overlapping its start, has its
+          // first letter; one overlapping its end has its last letter. The
+          // two lists are walked together in file order.
+          const std::vector<std::uint32_t>& a = file.WithLetter[static_cast<std::uint8_t>(F.front()) - kFirstLetter];
+          const std::vector<std::uint32_t>& b = file.WithLetter[static_cast<std::uint8_t>(F.back()) - kFirstLetter];
+          std::size_t ia = 0, ib = 0;
+          while (ia < a.size() || ib < b.size()) {
+            std::uint32_t j;
+            if (ib == b.size() || (ia < a.size() && a[ia] < b[ib])) {
+              j = a[ia++];
+            } else if (ia == a.size() || b[ib] < a[ia]) {
+              j = b[ib++];
+            } else {
+              j = a[ia++];
+              ++ib;
+            }
+            consider(j);
+          }
           continue;
         }
         // Only the entries holding the fragment's rarest letter can hold it.

@@ -1,11 +1,7 @@
 #include "opponent/DictionaryIndex.h"
 
-#include <sys/stat.h>
-
 #include <array>
 #include <string>
-
-#include "platform/rtl/Path.h"
 
 namespace VirtOpp {
 
@@ -13,24 +9,12 @@ namespace {
 
 struct FileIndex {
   bool built = false;
-  std::string key;  // folder and file identity on disk
-  const TDictEntry* data = nullptr;
-  std::size_t size = 0;
+  std::uint64_t version = 0;  // of the entries it was built from
   std::vector<EntryInfo> info;
   std::array<std::vector<std::uint32_t>, 32> withLetter;
 };
 
 std::array<FileIndex, 33> indexes;
-
-std::string DiskKey(int n) {
-  const std::string name = rtl::ResolveName("DICT\\diction." + std::to_string(n));
-  struct stat st {};
-  std::string key = rtl::GetCurrentDir() + '\n' + name;
-  if (::stat(name.c_str(), &st) == 0)
-    key += '\n' + std::to_string(st.st_ino) + ':' + std::to_string(st.st_size) + ':' +
-           std::to_string(st.st_mtim.tv_sec) + '.' + std::to_string(st.st_mtim.tv_nsec);
-  return key;
-}
 
 EntryInfo Describe(const TDictEntry& e) {
   EntryInfo i;
@@ -57,7 +41,8 @@ IndexedFile IndexedDictionary(int FileNo) {
   FileIndex& f = indexes.at(static_cast<std::size_t>(FileNo));
   // The user's two files are rebuilt during a game and are small: always anew.
   const bool sideFile = FileNo == 28 || FileNo == 29;
-  if (!f.built || sideFile || f.data != entries.data() || f.size != entries.size()) {
+  const std::uint64_t version = DictionaryVersion(FileNo);
+  if (!f.built || sideFile || f.version != version) {
     f.info.clear();
     f.info.reserve(entries.size());
     for (auto& list : f.withLetter) list.clear();
@@ -66,19 +51,10 @@ IndexedFile IndexedDictionary(int FileNo) {
       for (int c = 0; c < 32; ++c)
         if (f.info.back().Letters & (1u << c)) f.withLetter[static_cast<std::size_t>(c)].push_back(static_cast<std::uint32_t>(j));
     }
-    f.data = entries.data();
-    f.size = entries.size();
-    f.key = sideFile ? std::string() : DiskKey(FileNo);
+    f.version = version;
     f.built = true;
   }
   return {&entries, &f.info, f.withLetter.data()};
-}
-
-void RevalidateDictionaryIndex() {
-  for (int n = 1; n <= 32; ++n) {
-    FileIndex& f = indexes[static_cast<std::size_t>(n)];
-    if (f.built && f.key != DiskKey(n)) f = FileIndex();
-  }
 }
 
 }  // namespace VirtOpp

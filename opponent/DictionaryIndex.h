@@ -26,7 +26,8 @@ inline std::uint32_t LetterBit(std::uint8_t code) {
 }
 
 // The entries of file FileNo (from the rules' cache) and their index, in the
-// same order. Raises the file error for a missing file as the cache does.
+// same order; the index is built again whenever the cache read the file
+// anew. Raises the file error for a missing file as the cache does.
 struct IndexedFile {
   const std::vector<TDictEntry>* Entries;
   const std::vector<EntryInfo>* Info;
@@ -34,8 +35,5 @@ struct IndexedFile {
   const std::vector<std::uint32_t>* WithLetter;  // [32]
 };
 IndexedFile IndexedDictionary(int FileNo);
-// Drops every index whose file changed on disk or whose folder is no longer
-// the current one; called when a search begins.
-void RevalidateDictionaryIndex();
 
 }  // namespace VirtOpp

@@ -24,6 +24,27 @@ using TrialList = std::array<TrialEntry, 7>;
 // Counts the tiles laid in the current PlayBestCandidate call.
 int tilesLaid = 0;
 
+// Cells to which an accepted trial of the current move gave a working letter
+// that is not yet a tile (the new tile of a queued cross word). A later trial
+// that wrote another letter there would leave the queued word unreadable.
+bool reserved[17][17] = {};
+
+bool Clashes(int x, int y, std::uint8_t letter) {
+  return reserved[x][y] && Board[x][y].WorkLetter != letter;
+}
+
+// A queued word is laid only while the board still reads it at its span.
+bool ReadsAtSpan(const TMoveWord& w) {
+  if (w.Last < w.First || w.Last - w.First + 1 != static_cast<int>(w.Word.size())) return false;
+  for (int p = w.First; p <= w.Last; ++p) {
+    int x, y;
+    LineXY(w.Dir, w.Line, p, x, y);
+    if (x < 1 || x > 15 || y < 1 || y > 15) return false;
+    if (ShownLetter(x, y) != static_cast<std::uint8_t>(w.Word[static_cast<std::size_t>(p - w.First)])) return false;
+  }
+  return true;
+}
+
 void Store(TrialList& list, const TMoveWord& w, bool own) {
   for (TrialEntry& e : list)
     if (e.Word.Word.empty()) {
@@ -140,8 +161,7 @@ bool SameAsQueued(std::string_view w) {
   return false;
 }
 
-bool Rescue(std::uint8_t Player, std::string_view word, int line, std::uint8_t dir, int Index, bool& Stopped,
-            std::vector<int>& queuedByRescue);
+bool Rescue(std::uint8_t Player, std::string_view word, int line, std::uint8_t dir, int Index, bool& Stopped);
 
 // The check of one trial: every word through a new tile, across then down.
 bool CheckTrial(std::uint8_t Player, const TCandidate& Candidate, int Index, bool& Stopped, bool Nested) {
@@ -149,9 +169,11 @@ bool CheckTrial(std::uint8_t Player, const TCandidate& Candidate, int Index, boo
   TrialList list{};
   ClearStarCells();
   bool accepted = false;
-  std::vector<int> queuedByRescue;
+  // A failed trial leaves nothing of itself in the queue: neither the words
+  // its rescue queued nor the absence of the words it superseded.
+  const IndexedArray<TMoveWord, 1, 7> queueBefore = MoveWords;
   auto fail = [&] {
-    for (int i : queuedByRescue) MoveWords[i] = TMoveWord();
+    if (!Nested) MoveWords = queueBefore;
     return false;
   };
   for (std::uint8_t dir : {std::uint8_t{1}, std::uint8_t{2}}) {
@@ -184,7 +206,7 @@ bool CheckTrial(std::uint8_t Player, const TCandidate& Candidate, int Index, boo
         if (SameAsQueued(CurrentWord.view())) return fail();
         if (!WordInDictionary(CurrentWord.view())) {
           if (Nested) return fail();
-          if (!Rescue(Player, CurrentWord.view(), line, dir, Index, Stopped, queuedByRescue)) return fail();
+          if (!Rescue(Player, CurrentWord.view(), line, dir, Index, Stopped)) return fail();
           CurrentWord.clear();
         }
         if (DictOptions[0] && WordExcluded(CurrentWord.view())) return fail();
@@ -217,25 +239,28 @@ bool CheckTrial(std::uint8_t Player, const TCandidate& Candidate, int Index, boo
 
 // A word missing from the dictionary may be part of a later candidate on the
 // same line: with those letters written in, the whole board is checked again.
-bool Rescue(std::uint8_t Player, std::string_view word, int line, std::uint8_t dir, int Index, bool& Stopped,
-            std::vector<int>& queuedByRescue) {
+bool Rescue(std::uint8_t Player, std::string_view word, int line, std::uint8_t dir, int Index, bool& Stopped) {
   for (std::size_t j = static_cast<std::size_t>(Index) + 1; j < CandidateArray.size(); ++j) {
     const TCandidate& c = CandidateArray[j];
     if (c.Line != line || c.Dir != dir || c.Word.view().find(word) == std::string_view::npos) continue;
+    auto open = [&](std::size_t m, int& x, int& y) {
+      LineXY(dir, line, c.Start + static_cast<int>(m), x, y);
+      return x >= 1 && x <= 15 && y >= 1 && y <= 15 && Board[x][y].Letter == kBlank;
+    };
+    bool clash = false;
+    for (std::size_t m = 0; m < c.Word.size() && !clash; ++m) {
+      int x, y;
+      clash = open(m, x, y) && Clashes(x, y, static_cast<std::uint8_t>(c.Word[m]));
+    }
+    if (clash) continue;
     for (std::size_t m = 0; m < c.Word.size(); ++m) {
       int x, y;
-      LineXY(dir, line, c.Start + static_cast<int>(m), x, y);
-      if (x < 1 || x > 15 || y < 1 || y > 15 || Board[x][y].Letter != kBlank) continue;
+      if (!open(m, x, y)) continue;
       Board[x][y].WorkLetter = static_cast<std::uint8_t>(c.Word[m]);
       if (FreePlacement) WordMarks[x][y] = 3;
     }
   }
-  std::array<bool, 8> before{};
-  for (int i = 1; i <= 7; ++i) before[i] = !MoveWords[i].Word.empty();
-  const bool ok = CheckTrial(Player, TCandidate(), 0, Stopped, true);
-  for (int i = 1; i <= 7; ++i)
-    if (!before[i] && !MoveWords[i].Word.empty()) queuedByRescue.push_back(i);
-  return ok;
+  return CheckTrial(Player, TCandidate(), 0, Stopped, true);
 }
 
 void AddHiddenFrame(const TCandidate& c) {
@@ -291,16 +316,23 @@ void SortCandidatesByScore() {
 
 bool PlayBestCandidate(std::uint8_t Player, bool& Stopped) {
   if (Candidates.empty()) return false;
+  // The trials only add frames and consume them.
+  const WordFrameCache frames;
   for (TMoveWord& m : MoveWords) m = TMoveWord();
   CandidateArray = Candidates;
   tilesLaid = 0;
   bool result = false;
   const int count = static_cast<int>(CandidateArray.size());
   std::uint8_t saved[17][17];
+  for (auto& col : reserved)
+    for (bool& r : col) r = false;
   for (int i = 0; i < count; ++i) {
     SaveWorkLayer(saved);
     const int index = Intellect == 1 ? rtl::Random(count) : i;
     const TCandidate cand = CandidateArray[static_cast<std::size_t>(index)];
+    // A trial that would change the letter of a queued word's coming tile
+    // cannot pass.
+    bool clash = false;
     for (std::size_t m = 0; m < cand.Word.size(); ++m) {
       int x, y;
       LineXY(cand.Dir, cand.Line, cand.Start + static_cast<int>(m), x, y);
@@ -309,13 +341,28 @@ bool PlayBestCandidate(std::uint8_t Player, bool& Stopped) {
         RestoreWorkLayer(saved);
         return result;
       }
-      Board[x][y].WorkLetter = static_cast<std::uint8_t>(cand.Word[m]);
+      const auto letter = static_cast<std::uint8_t>(cand.Word[m]);
+      if (Clashes(x, y, letter)) {
+        clash = true;
+        break;
+      }
+      Board[x][y].WorkLetter = letter;
       if (FreePlacement) WordMarks[x][y] = 3;
     }
-    if (FreePlacement) AddHiddenFrame(cand);
-    WorkRack = Racks[Player];
-    const bool passed = VerifyAndPlaceMove(Player, cand, index, Stopped, false, false);
-    if (!passed) RestoreWorkLayer(saved);
+    bool passed = false;
+    if (!clash) {
+      if (FreePlacement) AddHiddenFrame(cand);
+      WorkRack = Racks[Player];
+      passed = VerifyAndPlaceMove(Player, cand, index, Stopped, false, false);
+    }
+    if (!passed) {
+      RestoreWorkLayer(saved);
+    } else {
+      for (int x = 1; x <= 15; ++x)
+        for (int y = 1; y <= 15; ++y)
+          if (Board[x][y].Letter == kBlank && Board[x][y].WorkLetter != kBlank && Board[x][y].WorkLetter != saved[x][y])
+            reserved[x][y] = true;
+    }
     if (FreePlacement) {
       for (auto& col : WordMarks)
         for (auto& m : col) m = 0;
@@ -336,7 +383,7 @@ bool VerifyAndPlaceMove(std::uint8_t Player, const TCandidate& Candidate, int In
   if (!Place) return CheckTrial(Player, Candidate, Index, Stopped, Nested);
   TrialList list{};
   for (int i = 1; i <= 7; ++i)
-    if (!MoveWords[i].Word.empty()) list[static_cast<std::size_t>(i - 1)] = {MoveWords[i], true};
+    if (!MoveWords[i].Word.empty() && ReadsAtSpan(MoveWords[i])) list[static_cast<std::size_t>(i - 1)] = {MoveWords[i], true};
   LayOwn(Player, list, Stopped);
   // The premium is for tiles laid in this move: an empty rack that laid
   // nothing earns nothing.

@@ -97,11 +97,12 @@ Placed PlaceAtAnchor(std::uint8_t Player, const std::string& W, std::uint8_t Dir
                                                             static_cast<std::uint8_t>(y), acc));
     } else {
       if (HintUsed) {
-        // A hint offers only placements that are legal as they stand.
+        // A hint offers only placements that are legal as they stand: the
+        // word may not run on into a letter at either end, wherever its new
+        // tiles lie and whatever free placement allows.
         if (LineCell(Dir, line - 1, p).Letter != kBlank || LineCell(Dir, line + 1, p).Letter != kBlank)
           return Placed::Failed;
-        if (lastLetter && !blankAlong(p + 1)) return Placed::Failed;
-        if (firstLetter && !blankAlong(p - 1)) return Placed::Failed;
+        if (!blankAlong(start - 1) || !blankAlong(start + len)) return Placed::Failed;
         if (WordOnBoardLog(W)) return Placed::Failed;
       }
       TRackTile* tile = TakeTile(Player, letter);

@@ -318,7 +318,6 @@ void Search(std::uint8_t Player, std::uint8_t Mode, bool& Stopped);
 void ComputerMove(std::uint8_t Player, std::uint8_t Mode, bool& Stopped) {
   {
     RunningGuard running;
-    RevalidateDictionaryIndex();
     Search(Player, Mode, Stopped);
   }
   FlushWordLists();

@@ -83,14 +83,23 @@ TEST_F(DictionaryTest, MissingFileRaisesTheFileErrorAtTheLookup) {
   EXPECT_TRUE(FindInDictionary(W("КОТ")));
 }
 
-TEST_F(DictionaryTest, FilesAreParsedOnceUntilForgotten) {
+TEST_F(DictionaryTest, FilesAreParsedOnceWhileUnchangedOnDisk) {
   WriteDictionary(11, {"КОТ"});
   EXPECT_TRUE(FindInDictionary(W("КОТ")));
-  WriteFile("DICT/diction.11", W("КИТ") + "\r\n");
+  const std::uint64_t parsed = DictionaryVersion(11);
   EXPECT_TRUE(FindInDictionary(W("КОТ")));
-  ForgetDictionary(11);
+  EXPECT_EQ(DictionaryEntries(11).size(), 1u);
+  EXPECT_EQ(DictionaryVersion(11), parsed);
+  // Edited on disk (its size changed): read again at the next lookup.
+  WriteFile("DICT/diction.11", W("КИТ") + "\r\n" + W("КЛЮВ") + "\r\n");
   EXPECT_FALSE(FindInDictionary(W("КОТ")));
   EXPECT_TRUE(FindInDictionary(W("КИТ")));
+  EXPECT_NE(DictionaryVersion(11), parsed);
+  // Forgotten: read again although unchanged.
+  const std::uint64_t reread = DictionaryVersion(11);
+  ForgetDictionary(11);
+  EXPECT_TRUE(FindInDictionary(W("КИТ")));
+  EXPECT_NE(DictionaryVersion(11), reread);
 }
 
 TEST_F(DictionaryTest, RebuildCutsCommentsAndConvertsAndReloadsTheSideFile) {

@@ -203,4 +203,57 @@ TEST_F(OpponentTest, AFullLineUnderFreePlacementFillsAllFifteenAnchorEntries) {
   for (int i = 1; i <= 15; ++i) EXPECT_EQ(AnchorPos[i], i);
 }
 
+struct DiskChangeCase {
+  const char* name;
+  const char* newContents;  // the words of К's file afterwards
+  bool sameTimeLater;       // the same size written again, with a later time
+  bool lookupFirst;         // the lookup sees the change before the search does
+};
+
+void PrintTo(const DiskChangeCase& c, std::ostream* os) { *os << c.name; }
+
+class DictionaryOnDisk : public OpponentTest, public ::testing::WithParamInterface<DiskChangeCase> {};
+
+// Words read once are not kept beyond an edit of their file: the next search
+// and the next lookup read what the file now holds.
+TEST_P(DictionaryOnDisk, AChangedFileIsReadAgainByTheNextSearchAndLookup) {
+  const DiskChangeCase& c = GetParam();
+  WriteDictionaries({"КОТ"});
+  Intellect = 2;
+  auto search = [] {
+    LetterPool = Pool("КОТИ___");
+    CollectDictionaryWords(1);
+    std::vector<std::string> got;
+    for (const std::string& w : PickedWords) got.push_back(Text(w));
+    return got;
+  };
+  ASSERT_EQ(search(), (std::vector<std::string>{"КОТ"}));
+  ASSERT_FALSE(FindInDictionary(W("КИТ")));
+
+  const std::filesystem::path file = dir_ / "DICT" / ("diction." + std::to_string(DictionaryFileOf(W("К"))));
+  const auto time = std::filesystem::last_write_time(file);
+  std::string bytes;
+  for (const char* w : {"КИТ", "КОТ"})
+    if (std::string(c.newContents).find(w) != std::string::npos) bytes += W(w) + "\r\n";
+  WriteRaw(file.string(), bytes);
+  // The same size and a time a coarse clock might not tell apart.
+  if (c.sameTimeLater) std::filesystem::last_write_time(file, time + std::chrono::seconds(2));
+
+  std::vector<std::string> expected;
+  for (const char* w : {"КИТ", "КОТ"})
+    if (std::string(c.newContents).find(w) != std::string::npos) expected.push_back(w);
+  if (c.lookupFirst) {
+    EXPECT_TRUE(FindInDictionary(W("КИТ")));
+  }
+  EXPECT_EQ(search(), expected);
+  EXPECT_TRUE(FindInDictionary(W("КИТ")));
+  EXPECT_EQ(FindInDictionary(W("КОТ")), std::string(c.newContents).find("КОТ") != std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DictionaryOnDisk,
+                         ::testing::Values(DiskChangeCase{"WordAdded", "КИТ КОТ", false, false},
+                                           DiskChangeCase{"WordAddedLookupFirst", "КИТ КОТ", false, true},
+                                           DiskChangeCase{"WordReplacedSameSize", "КИТ", true, false}),
+                         [](const ::testing::TestParamInfo<DiskChangeCase>& i) { return std::string(i.param.name); });
+
 }  // namespace

@@ -124,6 +124,108 @@ TEST_P(QueuedCrossWord, IsDroppedOnlyWhereTheLaterWordCoversIt) {
 INSTANTIATE_TEST_SUITE_P(Table, QueuedCrossWord,
                          ::testing::Values(QueuedCase{2, 3, true}, QueuedCase{10, 11, false}));
 
+struct CandidateAt {
+  const char* word;
+  int x, y, dir;
+};
+
+struct MoveSetCase {
+  const char* name;
+  std::vector<std::string> dictionary;
+  std::vector<std::pair<const char*, CandidateAt>> board;  // laid before the move
+  const char* rack;
+  std::vector<CandidateAt> candidates;  // tried in this order
+  std::vector<std::string> logged;
+  const char* row3;  // row 3 from column 1 afterwards
+};
+
+void PrintTo(const MoveSetCase& c, std::ostream* os) { *os << c.name; }
+
+class MoveSet : public OpponentTest, public ::testing::WithParamInterface<MoveSetCase> {};
+
+// At strength 3 one move lays several candidates; what it logs and scores is
+// exactly what the board shows, whatever the later trials did.
+TEST_P(MoveSet, LogsAndScoresExactlyTheWordsTheBoardShows) {
+  const MoveSetCase& c = GetParam();
+  WriteDictionaries(c.dictionary);
+  for (const auto& [w, at] : c.board) LayWord(w, at.x, at.y, at.dir);
+  SetRack(2, c.rack);
+  CurrentPlayer = 2;
+  Intellect = 3;
+  FirstMove = false;
+  const selfplay::Position before = selfplay::Capture(2);
+  Candidates.clear();
+  for (const CandidateAt& a : c.candidates) {
+    TCandidate t;
+    t.Word = W(a.word);
+    t.Line = static_cast<std::uint8_t>(a.dir == 1 ? a.y : a.x);
+    t.Start = static_cast<std::uint8_t>(a.dir == 1 ? a.x : a.y);
+    t.Dir = static_cast<std::uint8_t>(a.dir);
+    Candidates.push_back(t);
+  }
+  bool stopped = false;
+  ASSERT_TRUE(PlayBestCandidate(2, stopped));
+  EXPECT_EQ(Logged(2), c.logged);
+  std::vector<TLaidWord> words;
+  int points = 0;
+  for (int r = 1; r <= 100 && !LaidWords[r][2].Word.empty(); ++r) {
+    words.push_back(LaidWords[r][2]);
+    points += LaidWords[r][2].Score;
+  }
+  EXPECT_EQ(selfplay::LogMismatches(before, words), std::vector<std::string>{});
+  EXPECT_EQ(Players[2].Score, points);
+  std::string row;
+  for (int x = 1; x <= 15 && Board[x][3].Letter != kBlank; ++x) row += static_cast<char>(Board[x][3].Letter);
+  EXPECT_EQ(Text(row), c.row3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, MoveSet,
+    ::testing::Values(
+        // ПИЩА, read as ПИКА over the К of ДИК, queues ПИКА with its А still to
+        // come; ПИКТ would put a Т there and leave ПИКА unreadable.
+        MoveSetCase{"LaterTrialKeepsAQueuedTile",
+                    {"ДИК", "ПИК", "ПИКА", "ПИКТ", "ПИЩА"},
+                    {{"ДИ", {"", 3, 1, 2}}, {"ПИ", {"", 1, 3, 1}}},
+                    "ККТА",
+                    {{"ДИК", 3, 1, 2}, {"ПИЩА", 1, 3, 1}, {"ПИКТ", 1, 3, 1}},
+                    {"ДИК", "ПИКА"},
+                    "ПИКА"},
+        // ПИКА supersedes the queued ПИК across, then fails on АО down (the
+        // rack has one А; a tile in two words is paid twice): ПИК is laid after all.
+        MoveSetCase{"FailedTrialGivesBackTheQueue",
+                    {"ДИК", "ПИК", "ПИКА"},
+                    {{"ДИ", {"", 3, 1, 2}}, {"ПИ", {"", 1, 3, 1}}, {"ОН", {"", 4, 4, 1}}},
+                    "ККА",
+                    {{"ДИК", 3, 1, 2}, {"ПИКА", 1, 3, 1}},
+                    {"ДИК", "ПИК"},
+                    "ПИК"}),
+    [](const ::testing::TestParamInfo<MoveSetCase>& i) { return std::string(i.param.name); });
+
+TEST_F(OpponentTest, AQueuedWordTheBoardNoLongerReadsIsNotLaid) {
+  WriteDictionaries({});
+  LayWord("ПИКТ", 1, 3, 1);
+  LayWord("ДА", 6, 3, 2, false);
+  SetRack(2, "А");
+  CurrentPlayer = 2;
+  for (TMoveWord& m : MoveWords) m = TMoveWord();
+  // ПИКА was queued over cells that now read ПИКТ; ДА still reads at its span.
+  MoveWords[1].Word = W("ПИКА");
+  MoveWords[1].Line = 3;
+  MoveWords[1].First = 1;
+  MoveWords[1].Last = 4;
+  MoveWords[1].Dir = 1;
+  MoveWords[2].Word = W("ДА");
+  MoveWords[2].Line = 6;
+  MoveWords[2].First = 3;
+  MoveWords[2].Last = 4;
+  MoveWords[2].Dir = 2;
+  bool stopped = false;
+  VerifyAndPlaceMove(2, TCandidate(), 0, stopped, true, false);
+  EXPECT_EQ(Logged(2), (std::vector<std::string>{"ДА"}));
+  EXPECT_EQ(Players[2].Score, LaidWords[1][2].Score);
+}
+
 TEST_F(OpponentTest, AGameEndedFromOutsideWhileLayingLaysNoFurtherWord) {
   WriteDictionaries({});
   SetRack(2, "ДАОН");

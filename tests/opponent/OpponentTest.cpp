@@ -84,6 +84,26 @@ std::vector<std::string> CandidateWords() {
   return out;
 }
 
+bool CopyDefaultDictionary(int Every) {
+  const std::filesystem::path dict = std::filesystem::path(LEXARO_PROGRAM_DIR) / "DICT";
+  if (!std::filesystem::exists(dict / "diction.27")) return false;
+  for (int n = 1; n <= 32; ++n) {
+    const int from = (n == 28 || n == 29) ? 27 : n;
+    const std::string bytes = ReadRaw((dict / ("diction." + std::to_string(from))).string());
+    std::string kept;
+    std::size_t line = 0, at = 0;
+    while (at < bytes.size()) {
+      std::size_t end = bytes.find('\n', at);
+      end = end == std::string::npos ? bytes.size() : end + 1;
+      if (line++ % static_cast<std::size_t>(Every) == 0) kept += bytes.substr(at, end - at);
+      at = end;
+    }
+    WriteRaw("DICT/diction." + std::to_string(n), kept);
+  }
+  ForgetDictionary();
+  return true;
+}
+
 void OpponentTest::SetUp() {
   oldDir_ = std::filesystem::current_path();
   std::string tmpl = (std::filesystem::temp_directory_path() / "lexaro-opp-XXXXXX").string();

@@ -18,6 +18,10 @@ using selfplay::W;
 // Writes all 32 dictionary files: each UTF-8 line ("КОТ" or "КОТ=ОН") goes,
 // in letter codes, into the file of its first letter.
 void WriteDictionaries(const std::vector<std::string>& utf8Lines);
+// Copies the default dictionary of the program folder into "DICT", keeping
+// every Every-th line of each file; the user's two files start as copies of
+// the template, as at start-up. False when the default dictionary is not built.
+bool CopyDefaultDictionary(int Every = 1);
 // Writes one file's raw bytes.
 void WriteRaw(const std::string& name, const std::string& bytes);
 std::string ReadRaw(const std::string& name);

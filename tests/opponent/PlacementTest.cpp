@@ -122,6 +122,45 @@ TEST_F(OpponentTest, AHintOffersOnlyPlacementsThatAreLegalAsTheyStand) {
   EXPECT_TRUE(Candidates.empty()) << "a word already laid";
 }
 
+struct EndTouchCase {
+  const char* name;
+  const char* word;  // placed on row 5 over ДИАСПОРА (columns 2..9) with a rack of З and О
+  int anchor;        // the column of the letter it is aligned on
+  bool freePlacement, hint;
+  bool offered;
+};
+
+void PrintTo(const EndTouchCase& c, std::ostream* os) { *os << c.name; }
+
+class EndTouch : public OpponentTest, public ::testing::WithParamInterface<EndTouchCase> {};
+
+// A placement whose word runs on into a laid letter at either end: outside a
+// hint the check decides (frames delimit words under free placement); a hint
+// offers it never, whichever of its letters is the new tile.
+TEST_P(EndTouch, AHintNeverOffersAWordThatRunsIntoALetterAtItsEnds) {
+  const EndTouchCase& c = GetParam();
+  WriteDictionaries({});
+  LayWord("ДИАСПОРА", 2, 5, 1);
+  SetRack(1, "ЗО");
+  FreePlacement = c.freePlacement;
+  HintUsed = c.hint;
+  PrepareRow({c.word}, {c.anchor});
+  PlaceCandidates(1, 1);
+  EXPECT_EQ(Candidates.size(), c.offered ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, EndTouch,
+    ::testing::Values(
+        // АЗ on the last А reads ДИАСПОРАЗ; ОД on the first Д reads ОДИАСПОРА.
+        EndTouchCase{"TailFreeHint", "АЗ", 9, true, true, false},
+        EndTouchCase{"HeadFreeHint", "ОД", 2, true, true, false},
+        EndTouchCase{"TailFreeMove", "АЗ", 9, true, false, true},
+        EndTouchCase{"TailHint", "АЗ", 9, false, true, false},
+        EndTouchCase{"HeadFreeMove", "ОД", 2, true, false, true},
+        EndTouchCase{"TailMove", "АЗ", 9, false, false, false}),
+    [](const ::testing::TestParamInfo<EndTouchCase>& i) { return std::string(i.param.name); });
+
 TEST_F(OpponentTest, FirstMoveWordsGoOverTheCentre) {
   WriteDictionaries({});
   SetRack(1, "ДАКОТЕЛ");

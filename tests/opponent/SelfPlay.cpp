@@ -1,6 +1,9 @@
 #include "SelfPlay.h"
 
+#include <algorithm>
+
 #include "GameReset.h"
+#include "mainwindow/Board.h"
 #include "opponent/VirtOpp.h"
 #include "platform/rtl/Cp1251.h"
 #include "platform/rtl/Random.h"
@@ -28,36 +31,6 @@ void ResetGameState() {
   ColouredTiles = false;
   SoundEffects = false;
   for (auto& d : DictOptions) d = 0;
-}
-
-void LayPremiums() {
-  // Letter x2, letter x3, blue and red word premiums, mirrored four ways.
-  const struct {
-    int x, y;
-    std::uint8_t kind;
-  } quarter[] = {{1, 1, 5}, {8, 1, 5}, {4, 1, 2}, {2, 2, 3}, {6, 2, 4}, {3, 3, 3}, {7, 3, 2},
-                 {4, 4, 3}, {1, 4, 2}, {5, 5, 3}, {2, 6, 4}, {6, 6, 4}, {3, 7, 2}, {7, 7, 2}};
-  for (const auto& q : quarter)
-    for (int x : {q.x, 16 - q.x})
-      for (int y : {q.y, 16 - q.y}) {
-        Board[x][y].Bonus = q.kind;
-        Board[y][x].Bonus = q.kind;
-      }
-  Board[8][8].Bonus = 6;
-}
-
-void ShuffleBag() {
-  std::vector<std::uint8_t> tiles;
-  for (int c = 0x80; c <= 0xA0; ++c)
-    for (int n = 0; n < LetterCounts[c]; ++n) tiles.push_back(static_cast<std::uint8_t>(c));
-  for (std::uint8_t t : tiles) {
-    int x, y;
-    do {
-      x = rtl::Random(15) + 1;
-      y = rtl::Random(15) + 1;
-    } while (Board[x][y].BagLetter != kBlank);
-    Board[x][y].BagLetter = t;
-  }
 }
 
 int TilesInBag() {
@@ -108,11 +81,47 @@ MoveResult PlayComputerMove(std::uint8_t Player) {
 void SeedGame(std::uint32_t Seed) {
   rtl::SetRandSeed(Seed);
   testcommon::ClearBoardAndPlayers();
-  LayPremiums();
-  ShuffleBag();
+  // The board of a new game: the premium layout, the border ring as the game
+  // leaves it and the whole face-down field.
+  ClearBoard();
+  InitBonusCells();
+  ShuffleTiles();
   DemoMode = true;
   DrawLetters(1);
   DrawLetters(2);
+}
+
+std::vector<Position> SamplePositions(std::vector<std::uint32_t> Seeds, int Every, int Stars, int MaxMoves) {
+  std::vector<Position> all;
+  std::vector<int> moveNo;
+  for (std::uint32_t seed : Seeds) {
+    int n = 0;
+    PlayGame(
+        seed,
+        [&](std::uint8_t mover) {
+          all.push_back(Capture(mover));
+          moveNo.push_back(n++);
+        },
+        MaxMoves);
+  }
+  auto hasStar = [](const Position& p) {
+    for (const TRackTile& t : p.Racks[p.Mover])
+      if (t.Letter == kStar) return true;
+    return false;
+  };
+  std::vector<bool> taken(all.size(), false);
+  for (std::size_t i = 0; i < all.size(); ++i)
+    if (moveNo[i] < 2 || moveNo[i] % Every == 0) taken[i] = true;
+  int stars = 0;
+  for (std::size_t i = 0; i < all.size(); ++i)
+    if (hasStar(all[i]) && !taken[i] && stars < Stars) {
+      taken[i] = true;
+      ++stars;
+    }
+  std::vector<Position> out;
+  for (std::size_t i = 0; i < all.size(); ++i)
+    if (taken[i]) out.push_back(all[i]);
+  return out;
 }
 
 Position Capture(std::uint8_t Mover) {
@@ -124,6 +133,36 @@ Position Capture(std::uint8_t Mover) {
   p.LaidWords = LaidWords;
   p.Mover = Mover;
   return p;
+}
+
+std::vector<std::string> LogMismatches(const Position& Before, const std::vector<TLaidWord>& Logged) {
+  std::vector<std::string> out;
+  auto text = [](std::string_view codes) { return rtl::Cp1251ToUtf8(ConvertWordCoding(codes, 1)); };
+  auto cellAt = [](int dir, int line, int p) -> const TBoardCell& { return dir == 1 ? Board[p][line] : Board[line][p]; };
+  for (const TLaidWord& w : Logged) {
+    std::string reads;
+    for (int p = w.First; p <= w.Last && p >= 1 && p <= 15; ++p) reads += static_cast<char>(cellAt(w.Dir, w.Line, p).Letter);
+    if (reads != w.Word.str()) out.push_back("logged " + text(w.Word.view()) + " but the board reads " + text(reads));
+  }
+  for (int x = 1; x <= 15; ++x)
+    for (int y = 1; y <= 15; ++y) {
+      if (Before.Board[x][y].Letter != kBlank || Board[x][y].Letter == kBlank) continue;
+      for (int dir = 1; dir <= 2; ++dir) {
+        const int line = dir == 1 ? y : x;
+        int first = dir == 1 ? x : y, last = first;
+        while (first > 1 && cellAt(dir, line, first - 1).Letter != kBlank) --first;
+        while (last < 15 && cellAt(dir, line, last + 1).Letter != kBlank) ++last;
+        if (last == first) continue;
+        std::string run;
+        for (int p = first; p <= last; ++p) run += static_cast<char>(cellAt(dir, line, p).Letter);
+        bool logged = false;
+        for (const TLaidWord& w : Logged)
+          logged = logged || (w.Dir == dir && w.Line == line && w.First == first && w.Last == last && w.Word.str() == run);
+        const std::string problem = "the run " + text(run) + " through a new tile is not logged";
+        if (!logged && std::find(out.begin(), out.end(), problem) == out.end()) out.push_back(problem);
+      }
+    }
+  return out;
 }
 
 void Restore(const Position& p) {

@@ -1,6 +1,7 @@
 // A computer-against-computer game without the main window: a fresh game
-// state, a bonus layout, the face-down tiles of one set, racks refilled at
-// random. Used by the opponent tests and the benchmark.
+// state on the game's own board (premium layout, border ring, the face-down
+// field of a new game), racks refilled at random. Used by the opponent tests
+// and the benchmark.
 #pragma once
 
 #include <cstdint>
@@ -18,10 +19,6 @@ std::string W(std::string_view utf8);
 // Every shared global the search reads, reset to an empty board of a new
 // game (plain cells, centre 6, no tiles, no words, strength 2, all words).
 void ResetGameState();
-// A small symmetric premium layout over the plain board.
-void LayPremiums();
-// The 138 tiles of one set face down on random cells.
-void ShuffleBag();
 // Fills the player's empty rack slots with random face-down tiles.
 void DrawLetters(std::uint8_t Player);
 int TilesInBag();
@@ -56,7 +53,18 @@ struct Position {
 Position Capture(std::uint8_t Mover);
 void Restore(const Position& p);
 
+// What the log of a move says against the board it left, from the position
+// before it: each logged word the board does not read at its span, and each
+// run of two or more letters through a new tile that the move did not log,
+// in UTF-8. Empty when the log and the board agree.
+std::vector<std::string> LogMismatches(const Position& Before, const std::vector<TLaidWord>& Logged);
+
 void SeedGame(std::uint32_t Seed);
+
+// Positions to search from, out of one self-play game per seed under the
+// options as they are set: per game the first two moves and every Every-th
+// move, then up to Stars more whose mover holds a star.
+std::vector<Position> SamplePositions(std::vector<std::uint32_t> Seeds, int Every, int Stars, int MaxMoves = 400);
 
 template <class F>
 GameLog PlayGame(std::uint32_t Seed, F&& observe, int MaxMoves) {

@@ -1,6 +1,8 @@
 // Two computer players on the default dictionary play until the face-down
-// field is empty: every word they lay is a dictionary word and every score
-// matches a recount made here from the letters and the premium layout.
+// field is empty: every word they lay is a dictionary word, every word they
+// log is on the board at its span, every run through a new tile is logged,
+// and every score matches a recount made here from the letters and the
+// premium layout.
 #include <map>
 
 #include "OpponentTest.h"
@@ -19,15 +21,7 @@ class SelfPlay : public OpponentTest, public ::testing::WithParamInterface<GameC
  protected:
   void SetUp() override {
     OpponentTest::SetUp();
-    const std::filesystem::path dict = std::filesystem::path(LEXARO_PROGRAM_DIR) / "DICT";
-    ASSERT_TRUE(std::filesystem::exists(dict / "diction.27")) << "the default dictionary is built";
-    for (int n = 1; n <= 32; ++n) {
-      // The user's two files start as copies of the template, as at start-up.
-      const int from = (n == 28 || n == 29) ? 27 : n;
-      std::filesystem::copy_file(dict / ("diction." + std::to_string(from)), dir_ / "DICT" / ("diction." + std::to_string(n)),
-                                 std::filesystem::copy_options::overwrite_existing);
-    }
-    ForgetDictionary();
+    ASSERT_TRUE(CopyDefaultDictionary()) << "the default dictionary is built";
   }
 };
 
@@ -61,12 +55,31 @@ TEST_P(SelfPlay, EveryWordIsInTheDictionaryAndEveryScoreAddsUp) {
   WordStock = std::string(c.stock) == "normal" ? std::string(1, '\x8E') : std::string();
   std::uint8_t bonus[17][17] = {};
   bool captured = false;
-  selfplay::GameLog log = selfplay::PlayGame(c.seed, [&](std::uint8_t) {
+  // The log of each move checked against the board it left, when the next
+  // move begins.
+  std::vector<std::string> mismatches;
+  selfplay::Position before{};
+  int moves = 0;
+  auto checkLastMove = [&] {
+    if (moves == 0) return;
+    std::vector<TLaidWord> logged;
+    for (int r = 1; r <= 100; ++r)
+      if (before.LaidWords[r][before.Mover].Word.empty() && !LaidWords[r][before.Mover].Word.empty())
+        logged.push_back(LaidWords[r][before.Mover]);
+    for (const std::string& m : selfplay::LogMismatches(before, logged))
+      mismatches.push_back("move " + std::to_string(moves) + ": " + m);
+  };
+  selfplay::GameLog log = selfplay::PlayGame(c.seed, [&](std::uint8_t mover) {
+    checkLastMove();
+    before = selfplay::Capture(mover);
+    ++moves;
     if (captured) return;
     for (int x = 0; x <= 16; ++x)
       for (int y = 0; y <= 16; ++y) bonus[x][y] = Board[x][y].Bonus;
     captured = true;
   });
+  checkLastMove();
+  EXPECT_EQ(mismatches, std::vector<std::string>{});
   ASSERT_FALSE(GameStopped);
   // The game ran until the face-down field was empty, or until both sides
   // could only exchange (the point where the game asks whether to go on).
@@ -113,6 +126,11 @@ TEST_P(SelfPlay, EveryWordIsInTheDictionaryAndEveryScoreAddsUp) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Games, SelfPlay,
-                         ::testing::Values(GameCase{3, "", 7}, GameCase{2, "normal", 11}, GameCase{1, "", 5}));
+                         ::testing::Values(GameCase{3, "", 7}, GameCase{2, "normal", 11}, GameCase{1, "", 5},
+                                           // Strength-3 games with a move that queues a cross
+                                           // word and then tries one that supersedes it and
+                                           // fails (6, move 45), and one whose later trial would
+                                           // rewrite a queued word's coming tile (21, move 33).
+                                           GameCase{3, "", 6}, GameCase{3, "", 21}));
 
 }  // namespace
