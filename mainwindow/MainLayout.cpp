@@ -52,6 +52,7 @@ TMainScreen::TMainScreen(vcl::TComponent* owner) : vcl::TForm(owner) {
   MainScreen = this;
   SetName("MainScreen");
   SetBorderStyle(vcl::bsSingle);
+  SetBorderIcons(vcl::biSystemMenu | vcl::biMinimize);
   SetPosition(vcl::poScreenCenter);
   SetKeyPreview(true);
   SetColor(kFormColour);

@@ -337,7 +337,11 @@ void TMainScreen::N9Click(vcl::TObject*) {
     }
     Repaint();
   }
-  if (!Shadows && BackBuffer && CleanBackground) BackBuffer->Assign(CleanBackground);
+  if (!Shadows && BackBuffer && CleanBackground) {
+    BackBuffer->Assign(CleanBackground);
+    // The shadows on the screen go too, not only those of the next paint.
+    Invalidate();
+  }
   if (MoveTimeLimit) {
     if (GamePhase == 12 && clockRan) MoveTimer->SetEnabled(true);
     ShowBoardTiles();

@@ -123,12 +123,12 @@ bool EnterFullScreenMode() {
   // The controls below the 576th line of the windowed mode come into view.
   w->SetClientWidth(std::max(g.width(), kBackWidth));
   w->SetClientHeight(std::max(g.height(), kBackHeight));
-  if (w->Frame()) w->Frame()->showFullScreen();
+  w->SetFullScreen(true);
   return g.width() == kBackWidth && g.height() == kBackHeight;
 }
 
 void LeaveFullScreenMode() {
-  if (MainScreen && MainScreen->Frame()) MainScreen->Frame()->showNormal();
+  if (MainScreen) MainScreen->SetFullScreen(false);
 }
 
 void TMainScreen::FormActivate(vcl::TObject*) {

@@ -83,6 +83,7 @@ TOptions::TOptions(TComponent* owner) : TForm(owner) {
   SetName("Options");
   SetCaption(Ansi("Настройки"));
   SetBorderStyle(bsSingle);
+  SetBorderIcons(0);
   SetFormStyle(fsStayOnTop);
   SetPosition(poScreenCenter);
   SetKeyPreview(true);

@@ -15,24 +15,10 @@ TBonusInfo::TBonusInfo(vcl::TComponent* owner) : vcl::TForm(owner) {
   SetName("BonusInfo");
   SetCaption(rtl::Ansi("Ценность букв и ячеек"));
   SetBorderStyle(vcl::bsSingle);
+  SetBorderIcons(vcl::biSystemMenu);
   SetFormStyle(vcl::fsStayOnTop);
   SetPosition(vcl::poScreenCenter);
   SetBounds((kHostWidth - kWidth) / 2, (kHostHeight - kHeight) / 2, kWidth, kHeight);
-
-  CloseBox = new vcl::TLabel(this);
-  CloseBox->SetName("CloseBox");
-  CloseBox->SetParent(this);
-  CloseBox->SetAutoSize(false);
-  CloseBox->SetBounds(kWidth - 18, 2, 16, 16);
-  CloseBox->SetAlignment(vcl::taCenter);
-  CloseBox->SetLayout(vcl::tlCenter);
-  CloseBox->SetTransparent(true);
-  CloseBox->Font().SetColor(vcl::clWhite);
-  CloseBox->Font().SetStyle(vcl::fsBold);
-  CloseBox->Font().SetHeight(-13);
-  CloseBox->SetCaption("x");
-  CloseBox->SetCursor(vcl::crHandPoint);
-  CloseBox->OnClick = [this](vcl::TObject*) { Close(); };
 
   OnActivate = [this](vcl::TObject* s) { FormActivate(s); };
   OnPaint = [this](vcl::TObject* s) { FormPaint(s); };

@@ -12,9 +12,6 @@ class TBonusInfo : public vcl::TForm {
   // The picture of the values; exists from the first activation of a
   // showing until the window is closed.
   vcl::TBitmap* BonusInfoPicture = nullptr;
-  // The window's close box (the window lies inside the main window, which
-  // gives it no frame of its own).
-  vcl::TLabel* CloseBox;
 
   void FormActivate(vcl::TObject* Sender);
   void FormPaint(vcl::TObject* Sender);

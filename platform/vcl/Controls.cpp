@@ -113,7 +113,7 @@ bool WinSurface::event(QEvent* e) {
       QToolTip::hideText();
       e->ignore();
     } else {
-      QToolTip::showText(help->globalPos(), ToQString(hint), this);
+      QToolTip::showText(help->globalPos(), ToQLines(hint), this);
     }
     return true;
   }
@@ -374,8 +374,16 @@ TControl* TWinControl::ControlForCursor(int x, int y) const {
 }
 
 std::string TWinControl::HintAt(int x, int y) const {
-  const TControl* c = GraphicControlAt(x, y);
-  if (!c) c = this;
+  // A disabled control shows its hint too; an enabled window shows its own.
+  const TControl* c = this;
+  for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
+    const TControl* child = *it;
+    if (!child->Visible() || (child->IsWindowed() && child->Enabled())) continue;
+    if (child->HitTest(x, y)) {
+      c = child;
+      break;
+    }
+  }
   if (!c->ShowHint() || c->Hint().empty()) return {};
   // The part before "|" is the short hint shown over the control.
   const std::string& h = c->Hint();
@@ -576,15 +584,10 @@ void TImage::Paint(QPainter& painter) {
 
 namespace {
 
-QString LabelText(const std::string& caption) {
-  QString s = ToQString(caption);
-  s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  s.replace(QChar('\r'), QChar('\n'));
-  return s;
-}
 
 int LabelFlags(TAlignment a, TTextLayout l, bool wrap) {
-  int f = Qt::TextShowMnemonic;
+  // "&" is a letter like any other: captions often come from names.
+  int f = 0;
   f |= a == taCenter ? Qt::AlignHCenter : a == taRightJustify ? Qt::AlignRight : Qt::AlignLeft;
   f |= l == tlCenter ? Qt::AlignVCenter : l == tlBottom ? Qt::AlignBottom : Qt::AlignTop;
   if (wrap) f |= Qt::TextWordWrap;
@@ -606,7 +609,7 @@ void TLabel::Changed() {
 void TLabel::AdjustSize() {
   if (!autoSize_ || !QGuiApplication::instance()) return;
   const QFontMetrics fm(ToQFont(font_));
-  const QString text = LabelText(caption_);
+  const QString text = ToQLines(caption_);
   const int flags = LabelFlags(taLeftJustify, tlTop, wordWrap_);
   const QRect box = fm.boundingRect(QRect(0, 0, wordWrap_ ? std::max(Width(), 1) : 100000, 100000),
                                     flags, text.isEmpty() ? QStringLiteral(" ") : text);
@@ -656,7 +659,7 @@ void TLabel::DrawText(QPainter& painter, int dx, int dy, TColor color) {
   // A disabled label draws its text grey.
   painter.setPen(ToQColor(Enabled() ? color : clGray));
   painter.drawText(QRect(dx, dy, Width(), Height()), LabelFlags(alignment_, layout_, wordWrap_),
-                   LabelText(caption_));
+                   ToQLines(caption_));
 }
 
 void TLabel::Paint(QPainter& painter) {
@@ -933,7 +936,7 @@ void TPanel::PaintWindow(QPainter& painter, const QRegion& region) {
   if (!caption_.empty()) {
     painter.setFont(ToQFont(Font()));
     painter.setPen(ToQColor(Font().Color()));
-    painter.drawText(r, LabelFlags(alignment_, tlCenter, false), LabelText(caption_));
+    painter.drawText(r, LabelFlags(alignment_, tlCenter, false), ToQLines(caption_));
   }
   PaintControls(painter, region);
 }

@@ -6,6 +6,11 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+#include <QLinearGradient>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -23,6 +28,7 @@
 #include "platform/vcl/MenuSupport.h"
 #include "platform/vcl/QtBridge.h"
 #include "platform/vcl/WidgetSupport.h"
+#include "platform/vcl/WinCtrls.h"
 
 namespace vcl {
 
@@ -35,6 +41,7 @@ struct Hooks {
   std::function<void(const std::string&)> errorBox;
   std::function<void(const std::string&, const std::string&)> messageBox;
   std::function<void(TForm&)> modal;
+  std::function<void(int)> busyWait;
   int cursorShowCount = 0;
 };
 
@@ -42,6 +49,11 @@ Hooks& H() {
   static Hooks h;
   return h;
 }
+
+// The decoration of a window drawn inside the main window.
+constexpr int kBorder = 2;
+constexpr int kCaptionHeight = 20;
+constexpr int kCloseSize = 16;
 
 // The outer window of a form: top-level, or a child of the main window.
 class FrameWidget : public QWidget {
@@ -54,9 +66,86 @@ class FrameWidget : public QWidget {
     e->ignore();
     if (form_) detail::Guarded([this] { form_->Close(); });
   }
+  void paintEvent(QPaintEvent*) override {
+    if (!form_ || !form_->Decorated()) return;
+    QPainter p(this);
+    p.setPen(QColor(0xC8, 0xD8, 0xF0));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+    p.setPen(QColor(0x30, 0x50, 0x90));
+    p.drawRect(rect().adjusted(1, 1, -2, -2));
+  }
 
  private:
   TForm* form_;
+};
+
+// The caption bar of a window drawn inside the main window: its caption, the
+// close box where the window has one, and dragging.
+class CaptionBar : public QWidget {
+ public:
+  CaptionBar(TForm* form, QWidget* parent) : QWidget(parent), form_(form) {}
+  void Detach() { form_ = nullptr; }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    if (!form_) return;
+    QPainter p(this);
+    QLinearGradient g(0, 0, 0, height());
+    g.setColorAt(0, QColor(0x3A, 0x6E, 0xC0));
+    g.setColorAt(1, QColor(0x0C, 0x2C, 0x70));
+    p.fillRect(rect(), g);
+    QFont f = font();
+    f.setBold(true);
+    f.setPixelSize(12);
+    p.setFont(f);
+    p.setPen(Qt::white);
+    const QRect text = rect().adjusted(6, 0, HasClose() ? -(kCloseSize + 8) : -6, 0);
+    const QString caption = QFontMetrics(f).elidedText(ToQString(form_->Caption()), Qt::ElideRight, text.width());
+    p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, caption);
+    if (!HasClose()) return;
+    const QRect box = CloseRect();
+    p.fillRect(box, QColor(0xD8, 0xDC, 0xE4));
+    p.setPen(QColor(0x50, 0x50, 0x60));
+    p.drawRect(box.adjusted(0, 0, -1, -1));
+    QPen cross(QColor(0x20, 0x20, 0x30), 2);
+    p.setPen(cross);
+    p.drawLine(box.topLeft() + QPoint(4, 4), box.bottomRight() - QPoint(4, 4));
+    p.drawLine(QPoint(box.right() - 4, box.top() + 4), QPoint(box.left() + 4, box.bottom() - 4));
+  }
+  void mousePressEvent(QMouseEvent* e) override {
+    e->accept();
+    if (!form_ || e->button() != Qt::LeftButton) return;
+    const QPoint at = e->position().toPoint();
+    if (HasClose() && CloseRect().contains(at)) {
+      closing_ = true;
+      return;
+    }
+    dragging_ = true;
+    grab_ = e->globalPosition().toPoint() - QPoint(form_->Left(), form_->Top());
+  }
+  void mouseMoveEvent(QMouseEvent* e) override {
+    e->accept();
+    if (!form_ || !dragging_) return;
+    const QPoint to = e->globalPosition().toPoint() - grab_;
+    form_->MoveInside(to.x(), to.y());
+  }
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    e->accept();
+    const bool close = closing_ && HasClose() && CloseRect().contains(e->position().toPoint());
+    dragging_ = closing_ = false;
+    if (close && form_) detail::Guarded([this] { form_->Close(); });
+  }
+
+ private:
+  bool HasClose() const { return form_ && (form_->BorderIcons() & biSystemMenu) != 0; }
+  QRect CloseRect() const {
+    const TRect bar = form_->CaptionBarRect();
+    return ToQRect(form_->CloseBoxRect()).translated(-bar.Left, -bar.Top);
+  }
+  TForm* form_;
+  bool dragging_ = false;
+  bool closing_ = false;
+  QPoint grab_;
 };
 
 // Lies under a modal form over the whole main window and takes the mouse.
@@ -212,12 +301,17 @@ TForm::TForm(TComponent* owner)
       frame_(new FrameWidget(this)),
       surface_(std::make_unique<QImage>()),
       pending_(std::make_unique<QRegion>()),
+      drawn_(std::make_unique<QRegion>()),
       canvas_(std::make_unique<TCanvas>()) {
   InitVisible(false);
   Widget()->setParent(frame_);
   Widget()->setFocusPolicy(Qt::StrongFocus);
   Widget()->show();
-  canvas_->Bind(surface_.get(), [this](const TRect& r) { Widget()->update(ToQRect(r)); });
+  canvas_->Bind(surface_.get(), [this](const TRect& r) {
+    if (painting_) return;
+    *drawn_ += ToQRect(r);
+    Widget()->update(ToQRect(r));
+  });
   SetBounds(0, 0, 320, 240);
 }
 
@@ -235,6 +329,7 @@ TForm::~TForm() {
     }
   }
   static_cast<FrameWidget*>(frame_)->Detach();
+  if (captionBar_) static_cast<CaptionBar*>(captionBar_)->Detach();
   delete blocker_;
   Widget()->setParent(nullptr);
   delete frame_;
@@ -251,14 +346,57 @@ bool TForm::IsOverlay() const {
 
 bool TForm::Active() const { return Application->ActiveForm() == this; }
 
+bool TForm::Decorated() const { return IsOverlay() && borderStyle_ != bsNone && !caption_.empty(); }
+
+int TForm::OuterWidth() const { return Width() + (Decorated() ? 2 * kBorder : 0); }
+
+int TForm::OuterHeight() const {
+  return Height() + MenuHeight(menuBar_) + (Decorated() ? 2 * kBorder + kCaptionHeight : 0);
+}
+
+TRect TForm::CaptionBarRect() const {
+  if (!Decorated()) return {};
+  return Bounds(0, -MenuHeight(menuBar_) - kCaptionHeight, Width(), kCaptionHeight);
+}
+
+TRect TForm::CloseBoxRect() const {
+  if (!Decorated() || !(borderIcons_ & biSystemMenu)) return {};
+  const TRect bar = CaptionBarRect();
+  return Bounds(bar.Right - kCloseSize - 3, bar.Top + (kCaptionHeight - kCloseSize) / 2, kCloseSize, kCloseSize);
+}
+
+void TForm::MoveInside(int left, int top) {
+  const TForm* main = Application->MainForm();
+  if (!IsOverlay() || !main) return;
+  // Part of it may leave the main window, but enough of its caption bar
+  // stays inside to take hold of it again.
+  constexpr int kKeptInside = 60;
+  left = std::max(kKeptInside - OuterWidth(), std::min(left, main->Width() - kKeptInside));
+  top = std::max(0, std::min(top, main->Height() - kCaptionHeight - kBorder));
+  InitPosition(left, top);
+  PlaceFrame();
+}
+
 void TForm::SetCaption(const std::string& c) {
+  const bool wasDecorated = Decorated();
   caption_ = c;
   if (!IsOverlay()) frame_->setWindowTitle(ToQString(c.empty() ? Application->Title() : c));
+  if (wasDecorated != Decorated()) {
+    PlaceFrame();
+  } else if (captionBar_) {
+    captionBar_->update();
+  }
 }
 
 void TForm::SetBorderStyle(TFormBorderStyle s) {
   borderStyle_ = s;
   if (frame_->isVisible()) PlaceFrame();
+}
+
+void TForm::SetBorderIcons(TBorderIcons icons) {
+  borderIcons_ = icons;
+  if (frame_->isVisible()) PlaceFrame();
+  if (captionBar_) captionBar_->update();
 }
 
 void TForm::SetFormStyle(TFormStyle s) {
@@ -300,6 +438,9 @@ void TForm::PlaceWidget() { PlaceFrame(); }
 
 void TForm::PlaceFrame() {
   const int menuH = MenuHeight(menuBar_);
+  const bool decorated = Decorated();
+  const int border = decorated ? kBorder : 0;
+  const int captionH = decorated ? kCaptionHeight : 0;
   if (IsOverlay()) {
     QWidget* host = Application->MainForm()->frame_;
     if (frame_->parentWidget() != host) {
@@ -313,30 +454,66 @@ void TForm::PlaceFrame() {
       frame_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
       frame_->setVisible(shown);
     }
-    frame_->setGeometry(Left(), Top() + MenuHeight(Application->MainForm()->menuBar_), Width(), Height() + menuH);
+    frame_->setGeometry(Left(), Top() + Application->MainForm()->Widget()->y(), OuterWidth(), OuterHeight());
   } else {
     if (frame_->parentWidget()) {
       frame_->setParent(nullptr);
     }
     Qt::WindowFlags flags = Qt::Window;
-    if (borderStyle_ == bsNone) flags |= Qt::FramelessWindowHint;
+    if (borderStyle_ == bsNone) {
+      flags |= Qt::FramelessWindowHint;
+    } else {
+      // The title bar offers only the buttons the border icons name.
+      flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+      if (borderIcons_ & biSystemMenu) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+      if (borderIcons_ & biMinimize) flags |= Qt::WindowMinimizeButtonHint;
+      if (borderIcons_ & biMaximize) flags |= Qt::WindowMaximizeButtonHint;
+    }
     if (formStyle_ == fsStayOnTop) flags |= Qt::WindowStaysOnTopHint;
     if (frame_->windowFlags() != flags) {
       const bool shown = frame_->isVisible();
       frame_->setWindowFlags(flags);
       frame_->setVisible(shown);
     }
-    frame_->setFixedSize(Width(), Height() + menuH);
+    frame_->setFixedSize(Width(), Height() + (fullScreen_ ? 0 : menuH));
     frame_->setWindowTitle(ToQString(caption_.empty() ? Application->Title() : caption_));
     frame_->setWindowOpacity(alphaBlend_ ? alphaBlendValue_ / 255.0 : 1.0);
     if (Application->MainForm() != this) frame_->move(Left(), Top());
   }
-  if (menuBar_) menuBar_->setGeometry(0, 0, Width(), menuH);
-  Widget()->setGeometry(0, menuH, Width(), Height());
+  if (decorated) {
+    if (!captionBar_) captionBar_ = new CaptionBar(this, frame_);
+    captionBar_->setGeometry(border, border, Width(), captionH);
+    captionBar_->show();
+    captionBar_->update();
+  } else if (captionBar_) {
+    captionBar_->hide();
+  }
+  // In full screen the menu bar lies just above the screen.
+  const int clientTop = border + captionH + (fullScreen_ ? 0 : menuH);
+  if (menuBar_) menuBar_->setGeometry(border, clientTop - menuH, Width(), menuH);
+  Widget()->setGeometry(border, clientTop, Width(), Height());
   if (region_) {
-    frame_->setMask(region_->Qt().translated(0, menuH));
+    frame_->setMask(region_->Qt().translated(border, clientTop));
   } else {
     frame_->clearMask();
+  }
+}
+
+void TForm::SetFullScreen(bool on) {
+  if (on == fullScreen_ || IsOverlay()) return;
+  if (on) {
+    windowedX_ = frame_->x();
+    windowedY_ = frame_->y();
+    fullScreen_ = true;
+    PlaceFrame();
+    frame_->showFullScreen();
+    // Without a window manager nobody else moves it to the screen's corner.
+    if (QScreen* screen = frame_->screen()) frame_->move(screen->geometry().topLeft());
+  } else {
+    fullScreen_ = false;
+    frame_->showNormal();
+    PlaceFrame();
+    frame_->move(windowedX_, windowedY_);
   }
 }
 
@@ -386,8 +563,21 @@ void TForm::RepaintArea(const TRect& r) {
   Widget()->repaint(ToQRect(r));
 }
 
+void TForm::Repaint() { RepaintArea(ClientRect()); }
+
+void TForm::ShowDrawing() {
+  if (drawn_->isEmpty() || !Widget()->isVisible()) return;
+  const QRegion drawn = *drawn_;
+  showingOnly_ = true;
+  Widget()->repaint(drawn);
+  showingOnly_ = false;
+  // Qt now counts the invalid parts as painted; they still wait for OnPaint.
+  if (!pending_->isEmpty()) Widget()->update(*pending_);
+}
+
 void TForm::PaintWindow(QPainter& painter, const QRegion& region) {
-  if (!pending_->isEmpty()) {
+  *drawn_ -= region;
+  if (!pending_->isEmpty() && !showingOnly_) {
     // The invalid part is erased with the form's colour and handed to OnPaint.
     const QRegion clip = *pending_;
     *pending_ = QRegion();
@@ -398,7 +588,9 @@ void TForm::PaintWindow(QPainter& painter, const QRegion& region) {
     }
     if (OnPaint) {
       canvas_->SetClip(&clip);
+      painting_ = true;
       detail::Guarded([this] { OnPaint(this); });
+      painting_ = false;
       canvas_->SetClip(nullptr);
     }
   }
@@ -413,6 +605,11 @@ bool TForm::KeyPress(char& key) { return TWinControl::KeyPress(key); }
 bool TForm::KeyUp(std::uint16_t& key, TShiftState shift) { return TWinControl::KeyUp(key, shift); }
 
 void TForm::ShowFrame() {
+  if (IsOverlay() && position_ != poDesigned) {
+    // Centred in the main window each time it is shown.
+    const TForm* main = Application->MainForm();
+    InitPosition((main->Width() - OuterWidth()) / 2, (main->Height() - OuterHeight()) / 2);
+  }
   PlaceFrame();
   if (!IsOverlay() && !placedOnce_ && position_ == poScreenCenter) {
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -543,6 +740,7 @@ struct TApplication::Qt {
   char* argv[2] = {name, nullptr};
   std::unique_ptr<QApplication> app;
   std::unique_ptr<QTimer> wake;
+  std::unique_ptr<QTranslator> translator;
 };
 
 TApplication::TApplication() : TComponent(nullptr), qt_(std::make_unique<Qt>()) {}
@@ -551,6 +749,13 @@ TApplication::~TApplication() = default;
 
 void TApplication::Initialize() {
   if (!QCoreApplication::instance()) qt_->app = std::make_unique<QApplication>(qt_->argc, qt_->argv);
+  if (!qt_->translator) {
+    // Qt's own dialogs speak the game's language.
+    qt_->translator = std::make_unique<QTranslator>();
+    if (qt_->translator->load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
+                              QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+      QCoreApplication::installTranslator(qt_->translator.get());
+  }
   if (!qt_->wake) {
     qt_->wake = std::make_unique<QTimer>();
     qt_->wake->setSingleShot(true);
@@ -637,6 +842,46 @@ void TApplication::Run() {
 // answered would stop the program for good: the text goes to stderr instead.
 static bool CanAnswerBoxes() { return QGuiApplication::platformName() != QLatin1String("offscreen"); }
 
+namespace {
+
+// A box drawn inside the main window like the game's other windows, with its
+// caption bar: the text and an OK button. False when there is no main window
+// to draw it in, or nobody could answer it.
+bool BoxInMainWindow(const std::string& text, const std::string& caption) {
+  TForm* main = Application->MainForm();
+  if (!main || !main->Frame()->isVisible() || (!CanAnswerBoxes() && !H().modal)) return false;
+  TForm box(nullptr);
+  box.SetName("MessageBox");
+  box.SetCaption(caption);
+  box.SetBorderStyle(bsDialog);
+  box.SetBorderIcons(biSystemMenu);
+  box.SetPosition(poMainFormCenter);
+  box.SetKeyPreview(true);
+  auto* label = new TLabel(&box);
+  label->SetParent(&box);
+  label->SetTransparent(true);
+  const QFontMetrics fm(ToQFont(label->Font()));
+  const QRect need = fm.boundingRect(QRect(0, 0, 360, 100000), Qt::TextWordWrap, ToQLines(text));
+  const int w = std::max(need.width(), 160);
+  label->SetAutoSize(false);
+  label->SetWordWrap(true);
+  label->SetBounds(16, 14, w + 2, need.height());
+  label->SetCaption(text);
+  auto* ok = new TButton(&box);
+  ok->SetParent(&box);
+  ok->SetCaption("OK");
+  box.SetBounds(0, 0, w + 34, need.height() + 64);
+  ok->SetBounds((box.Width() - 75) / 2, box.Height() - 36, 75, 25);
+  ok->OnClick = [&box](TObject*) { box.SetModalResult(mrOk); };
+  box.OnKeyPress = [&box](TObject*, char& key) {
+    if (key == 13 || key == 27) box.SetModalResult(mrOk);
+  };
+  box.ShowModal();
+  return true;
+}
+
+}  // namespace
+
 void TApplication::ShowException(const std::exception& e) { ShowException(std::string(e.what())); }
 
 void TApplication::ShowException(const std::string& text) {
@@ -646,6 +891,7 @@ void TApplication::ShowException(const std::string& text) {
     H().errorBox(msg);
     return;
   }
+  if (BoxInMainWindow(msg, title_)) return;
   if (!CanAnswerBoxes()) {
     std::fprintf(stderr, "%s\n", rtl::Cp1251ToUtf8(msg).c_str());
     return;
@@ -679,6 +925,7 @@ int MessageBox(const std::string& text, const std::string& caption) {
     H().messageBox(text, caption);
     return mrOk;
   }
+  if (BoxInMainWindow(text, caption)) return mrOk;
   if (!CanAnswerBoxes()) {
     std::fprintf(stderr, "%s: %s\n", rtl::Cp1251ToUtf8(caption).c_str(), rtl::Cp1251ToUtf8(text).c_str());
     return mrOk;
@@ -717,7 +964,18 @@ void PumpWait(int ms, const std::function<bool()>& stopEarly) {
   }
 }
 
-void BusyWait(int ms) { rtl::SleepMs(ms); }
+void BusyWait(int ms) {
+  // What was drawn before the wait is seen during it.
+  std::vector<TForm*> forms;
+  for (WinSurface* s : WinSurface::AllSurfaces()) {
+    if (auto* form = dynamic_cast<TForm*>(s->Owner())) forms.push_back(form);
+  }
+  for (TForm* form : forms) {
+    if (detail::Alive(form)) form->ShowDrawing();
+  }
+  if (H().busyWait) H().busyWait(ms);
+  rtl::SleepMs(ms);
+}
 
 void SetErrorBoxHook(std::function<void(const std::string&)> hook) { H().errorBox = std::move(hook); }
 
@@ -726,5 +984,7 @@ void SetMessageBoxHook(std::function<void(const std::string&, const std::string&
 }
 
 void SetModalHook(std::function<void(TForm&)> hook) { H().modal = std::move(hook); }
+
+void SetBusyWaitHook(std::function<void(int)> hook) { H().busyWait = std::move(hook); }
 
 }  // namespace vcl

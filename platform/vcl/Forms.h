@@ -6,8 +6,11 @@
 // screen (the splash) is a top-level window too. Every other form is drawn
 // inside the main window, raised above everything; a modal one has a
 // transparent layer under it that takes the mouse from the windows below.
-// Left and Top of such a form are client coordinates of the main window, and
-// the main form itself reports Left = Top = 0.
+// Left and Top of such a form are client coordinates of the main window (of
+// its outer edge), and the main form itself reports Left = Top = 0. A form
+// drawn inside the main window that has a border and a caption gets a caption
+// bar drawn by the library, by which the player drags it inside the main
+// window, and a close box where its border icons have one.
 
 #include <cstdint>
 #include <exception>
@@ -62,6 +65,8 @@ class TForm : public TWinControl {
   void SetCaption(const std::string& c);
   TFormBorderStyle BorderStyle() const { return borderStyle_; }
   void SetBorderStyle(TFormBorderStyle s);
+  TBorderIcons BorderIcons() const { return borderIcons_; }
+  void SetBorderIcons(TBorderIcons icons);
   TFormStyle FormStyle() const { return formStyle_; }
   void SetFormStyle(TFormStyle s);
   TPosition Position() const { return position_; }
@@ -115,7 +120,12 @@ class TForm : public TWinControl {
   void SetBounds(int left, int top, int width, int height) override;
   void InvalidateArea(const TRect& r) override;
   void RepaintArea(const TRect& r) override;
+  // The whole client area is painted afresh at once, OnPaint first.
+  void Repaint() override;
   void PaintWindow(QPainter& painter, const QRegion& region) override;
+  // Puts what the canvas drew outside OnPaint on the screen now, leaving the
+  // invalid parts for their paint (a busy wait handles no messages).
+  void ShowDrawing();
   bool KeyDown(std::uint16_t& key, TShiftState shift) override;
   bool KeyPress(char& key) override;
   bool KeyUp(std::uint16_t& key, TShiftState shift) override;
@@ -123,6 +133,23 @@ class TForm : public TWinControl {
   QWidget* Frame() const { return frame_; }
   QMenuBar* MenuBar() const { return menuBar_; }
   bool IsOverlay() const;
+  // Drawn inside the main window with a caption bar and a border.
+  bool Decorated() const;
+  // The outer size: the client area with the menu bar, caption bar and border.
+  int OuterWidth() const;
+  int OuterHeight() const;
+  // Full-screen mode of a top-level window: the client area covers the
+  // screen and the menu bar lies above it, off the screen (its keys still
+  // work). Leaving it puts the window back where it was.
+  void SetFullScreen(bool on);
+  bool InFullScreen() const { return fullScreen_; }
+  // The caption bar and its close box, in client coordinates (above the
+  // client area); empty when the window has none.
+  TRect CaptionBarRect() const;
+  TRect CloseBoxRect() const;
+  // Moves a window drawn inside the main window; its caption bar stays
+  // within reach.
+  void MoveInside(int left, int top);
   void Activate();
   void Deactivate();
 
@@ -142,13 +169,18 @@ class TForm : public TWinControl {
   QWidget* frame_;
   QMenuBar* menuBar_ = nullptr;
   QWidget* blocker_ = nullptr;
+  QWidget* captionBar_ = nullptr;
   std::unique_ptr<QImage> surface_;
   std::unique_ptr<QRegion> pending_;
+  std::unique_ptr<QRegion> drawn_;  // canvas drawing not yet on the screen
+  bool showingOnly_ = false;
+  bool painting_ = false;
   std::unique_ptr<TCanvas> canvas_;
   std::unique_ptr<TRegion> region_;
   TMainMenu* menu_ = nullptr;
   std::string caption_;
   TFormBorderStyle borderStyle_ = bsSizeable;
+  TBorderIcons borderIcons_ = biSystemMenu | biMinimize | biMaximize;
   TFormStyle formStyle_ = fsNormal;
   TPosition position_ = poDesigned;
   bool keyPreview_ = false;
@@ -157,6 +189,8 @@ class TForm : public TWinControl {
   bool modal_ = false;
   bool menuRebuildQueued_ = false;
   bool placedOnce_ = false;
+  bool fullScreen_ = false;
+  int windowedX_ = 0, windowedY_ = 0;  // the window's place before full screen
   TModalResult modalResult_ = mrNone;
 };
 
@@ -248,5 +282,7 @@ void SetMessageBoxHook(std::function<void(const std::string& text, const std::st
 // Called once a modal window is shown and its loop runs; the hook may click
 // the window's buttons, advance virtual time or set the modal result.
 void SetModalHook(std::function<void(TForm& form)> hook);
+// Called at the start of every busy wait, once the drawing is on the screen.
+void SetBusyWaitHook(std::function<void(int ms)> hook);
 
 }  // namespace vcl

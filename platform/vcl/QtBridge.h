@@ -30,6 +30,13 @@ inline unsigned ToQRgb(TColor c) {
 inline QString ToQString(const std::string& text) {
   return QString::fromStdString(rtl::Cp1251ToUtf8(text));
 }
+// Game text whose CR and CR LF end lines, as Qt writes line ends.
+inline QString ToQLines(const std::string& text) {
+  QString s = ToQString(text);
+  s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  s.replace(QChar('\r'), QChar('\n'));
+  return s;
+}
 inline std::string FromQString(const QString& text) { return rtl::Utf8ToCp1251(text.toStdString()); }
 
 inline QRect ToQRect(const TRect& r) { return QRect(r.Left, r.Top, r.Width(), r.Height()); }

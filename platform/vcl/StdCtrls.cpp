@@ -7,6 +7,9 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPalette>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QStyleOption>
 
 #include "platform/vcl/QtBridge.h"
 #include "platform/vcl/WidgetSupport.h"
@@ -53,6 +56,26 @@ class TComboBox::KeyFilter : public QObject {
 
 namespace {
 
+// Some styles drop a list that cannot be edited as a menu of every entry;
+// the game's lists show DropDownCount entries at a time and scroll.
+class ScrollingListStyle : public QProxyStyle {
+ public:
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* ret) const override {
+    if (hint == QStyle::SH_ComboBox_Popup) return 0;
+    return QProxyStyle::styleHint(hint, option, widget, ret);
+  }
+};
+
+QStyle* ScrollingList() {
+  static QPointer<ScrollingListStyle> style;
+  if (!style) {
+    style = new ScrollingListStyle;
+    style->setParent(QCoreApplication::instance());
+  }
+  return style;
+}
+
 // Enter on the list that drops down while typing: the list closes and the key
 // goes on to the field, where the form's key handlers see it as they do
 // without the list. (The list's own handling would only close it.)
@@ -85,6 +108,7 @@ void TComboBox::Quietly(F&& f) {
 }
 
 TComboBox::TComboBox(TComponent* owner) : TWinControl(owner), combo_(new QComboBox(Widget())) {
+  combo_->setStyle(ScrollingList());
   combo_->setEditable(true);
   combo_->setInsertPolicy(QComboBox::NoInsert);
   combo_->setCompleter(nullptr);

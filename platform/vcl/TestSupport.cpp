@@ -1,6 +1,9 @@
 #include "platform/vcl/TestSupport.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
@@ -133,6 +136,17 @@ void KeyDown(TForm& form, std::uint16_t vk, TShiftState shift) {
 
 void KeyUp(TForm& form, std::uint16_t vk, TShiftState shift) {
   SendKey(QEvent::KeyRelease, form, QtKeyOf(vk), TextOfKey(vk, shift), shift);
+}
+
+QImage ScreenImage(const TForm& form) {
+  QWidget* surface = form.Widget();
+  QWidget* window = surface->window();
+  const QPoint at = surface->mapTo(window, QPoint(0, 0));
+  QScreen* screen = window->screen();
+  if (!screen) return {};
+  return screen->grabWindow(window->winId(), at.x(), at.y(), surface->width(), surface->height())
+      .toImage()
+      .convertToFormat(QImage::Format_RGB32);
 }
 
 void InitHeadless() {

@@ -8,7 +8,13 @@
 
 #include "platform/vcl/Forms.h"
 
+class QImage;
+
 namespace vcl::test {
+
+// What the screen shows of the form's client area now: the pixels its window
+// last put on the screen, not a fresh paint.
+QImage ScreenImage(const TForm& form);
 
 void MouseDown(TForm& form, int x, int y, TMouseButton button = mbLeft, TShiftState shift = {});
 // buttons: the buttons held during the move (ssLeft, ssRight...).

@@ -178,6 +178,10 @@ enum class TCloseAction { caNone, caHide, caFree, caMinimize };
 using enum TCloseAction;
 enum class TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 using enum TFormBorderStyle;
+// The buttons of a window's caption bar: the close box and the system menu,
+// minimise, maximise.
+enum TBorderIcon : unsigned { biSystemMenu = 1, biMinimize = 2, biMaximize = 4 };
+using TBorderIcons = unsigned;
 enum class TFormStyle { fsNormal, fsStayOnTop };
 using enum TFormStyle;
 enum class TPosition { poDesigned, poScreenCenter, poMainFormCenter };

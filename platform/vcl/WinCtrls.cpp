@@ -644,17 +644,34 @@ void TDirectoryEdit::ApplyLook() {
 
 // ---- TOpenDialog ----
 
+namespace {
+
+// "Description|*.ext|Other|*.a;*.b" becomes Qt's "Description (*.ext);;Other
+// (*.a *.b)"; the dialog shows each description as it is written, without
+// the patterns Qt would add (a description often names them itself).
+QString QtFilter(const std::string& filter) {
+  const QStringList parts = ToQString(filter).split('|');
+  QStringList filters;
+  for (int i = 0; i + 1 < parts.size(); i += 2) {
+    QString patterns = parts[i + 1];
+    filters << parts[i] + " (" + patterns.replace(';', ' ') + ")";
+  }
+  return filters.join(QStringLiteral(";;"));
+}
+
+}  // namespace
+
 bool TOpenDialog::Execute() {
   std::string chosen;
   if (FileHook()) {
     chosen = FileHook()(InitialDir, Filter);
   } else {
-    // "Description|*.ext" becomes Qt's "Description (*.ext)".
-    QString filter = ToQString(Filter);
-    const int bar = static_cast<int>(filter.indexOf('|'));
-    if (bar >= 0) filter = filter.left(bar) + " (" + filter.mid(bar + 1).replace(';', ' ') + ")";
-    const QString file = QFileDialog::getOpenFileName(nullptr, QString(), QString::fromStdString(rtl::ResolveName(InitialDir)), filter);
-    if (!file.isEmpty()) chosen = rtl::DiskToGameName(file.toStdString());
+    QFileDialog dialog(QApplication::activeWindow(), QString(), QString::fromStdString(rtl::ResolveName(InitialDir)),
+                       QtFilter(Filter));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+      chosen = rtl::DiskToGameName(dialog.selectedFiles().first().toStdString());
   }
   if (chosen.empty()) return false;
   FileName = chosen;

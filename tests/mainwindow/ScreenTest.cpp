@@ -1,4 +1,6 @@
 // The working background and its shadows, and the full-screen start.
+#include <QMenuBar>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 #include <QColor>
@@ -149,8 +151,12 @@ TEST(FullScreen, FirstActivationShowsTheKeyLineAndMarksTheMenus) {
   FullScreen = true;
   WriteSettingsFile();
   mwtest::StartGame();
-  EXPECT_EQ(WindowedBounds, vcl::Bounds(0, 0, 800, 576));
+  EXPECT_TRUE(MainScreen->InFullScreen());
   EXPECT_GE(MainScreen->ClientHeight(), 600);
+  // The client area starts at the window's top left, the menu bar above it.
+  EXPECT_EQ(MainScreen->Widget()->pos(), QPoint(0, 0));
+  ASSERT_NE(MainScreen->MenuBar(), nullptr);
+  EXPECT_LE(MainScreen->MenuBar()->geometry().bottom(), -1);
   const vcl::TLabel* keys = MainScreen->FullScreenLabel;
   EXPECT_LE(keys->Top() + keys->Height(), MainScreen->ClientHeight());
   EXPECT_EQ(MainScreen->N1->Caption().substr(0, 2), "&1");

@@ -369,14 +369,10 @@ class SettingsMusicTest : public MusicTest {
     MusicTest::TearDown();
   }
   void Settings(const std::function<void()>& change) {
-    testcommon::SetWatchedModalHook([&](vcl::TForm& form) {
-      ASSERT_EQ(&form, Options);
+    playtest::ChangeSettings([&](vcl::TForm& form) {
       hint_ = form.Hint();
       change();
-      form.SetModalResult(2);
     });
-    MainScreen->o_button->Show();
-    playtest::ClickAt(MainScreen->o_button->Left() + 5, MainScreen->o_button->Top() + 5);
   }
   std::string hint_ = "unset";
 };

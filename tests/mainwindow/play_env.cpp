@@ -1,5 +1,9 @@
 #include "play_env.h"
 
+#include <QImage>
+#include <QPixmap>
+#include <QWidget>
+
 #include "game/Errormes.h"
 #include "game/Strwnd.h"
 #include "mainwindow/MainScreen.h"
@@ -8,6 +12,7 @@
 #include "platform/vcl/TestSupport.h"
 #include "tests/common/ModalWatchdog.h"
 #include "windows/Images.h"
+#include "windows/Optns.h"
 #include "windows/newgame.h"
 
 namespace playtest {
@@ -95,6 +100,29 @@ void ClickTile(const vcl::TImage* tile) { ClickAt(tile->Left() + 12, tile->Top()
 void LayTile(const vcl::TImage* tile, int x, int y) {
   ClickTile(tile);
   ClickAt(CellLeft(x) + 2, CellTop(y) + 2);
+}
+
+void ChangeSettings(const std::function<void(vcl::TForm&)>& change) {
+  testcommon::SetWatchedModalHook([&](vcl::TForm& form) {
+    ASSERT_EQ(&form, Options);
+    change(form);
+    form.SetModalResult(2);
+  });
+  MainScreen->o_button->Show();
+  ClickAt(MainScreen->o_button->Left() + 5, MainScreen->o_button->Top() + 5);
+  testcommon::SetWatchedModalHook(AnswerModal);
+}
+
+int StalePixels() {
+  vcl::Application->ProcessMessages();
+  const QImage shown = vcl::test::ScreenImage(*MainScreen);
+  MainScreen->Invalidate();
+  const QImage fresh = MainScreen->Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  if (shown.size() != fresh.size()) return fresh.width() * fresh.height();
+  int stale = 0;
+  for (int y = 0; y < fresh.height(); ++y)
+    for (int x = 0; x < fresh.width(); ++x) stale += shown.pixel(x, y) != fresh.pixel(x, y);
+  return stale;
 }
 
 void PickLetters() {

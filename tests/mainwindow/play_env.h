@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "game/Procs.h"
 
 namespace vcl {
+class TForm;
 class TImage;
 }
 
@@ -49,6 +51,15 @@ void MoveTo(int x, int y);
 void ClickTile(const vcl::TImage* tile);
 // Picks the tile up and lays it on board cell (x, y).
 void LayTile(const vcl::TImage* tile, int x, int y);
+
+// The settings command through the "o" button, with the real settings window
+// (made by the caller); `change` runs in its modal loop and stands for what
+// the player did there, and the window is then cancelled.
+void ChangeSettings(const std::function<void(vcl::TForm& window)>& change);
+
+// Pixels of the main window where the screen differs from a full paint of
+// it from its own painting (0: the screen is up to date).
+int StalePixels();
 
 // Picks face-down tiles (left to right, top to bottom) while letters are
 // drawn by hand and the current player's rack has room.

@@ -5,4 +5,5 @@ lexaro_test(vcl_tests
     ${CMAKE_CURRENT_LIST_DIR}/vcl_clock_tests.cpp
     ${CMAKE_CURRENT_LIST_DIR}/vcl_input_tests.cpp
     ${CMAKE_CURRENT_LIST_DIR}/vcl_picture_tests.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/vcl_window_tests.cpp
   LIBS lexaro_vcl lexaro_win)

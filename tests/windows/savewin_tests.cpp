@@ -2,6 +2,7 @@
 // a small game is set up in the shared state, saved, spoiled and restored;
 // the window is opened as the main window's commands open it and answered
 // with clicks, mouse moves and keys from its modal loop, in virtual time.
+#include <QImage>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -466,6 +468,23 @@ TEST_F(SaveWinTest, SavingOverAGameWritesWithoutAQuestionAndLetsNothingElseRun) 
   EXPECT_EQ(formats::ReadSaveFile("save105.003").Players[0].Score, 37) << "only the chosen slot is written";
   for (int k = 1; k <= 3; ++k) EXPECT_EQ(W().SlotLabel(k)->Caption(), "") << "closing clears the captions";
   EXPECT_TRUE(Errors.empty());
+}
+
+// The screen during every wait of the save's animations: the safe's door is
+// seen swinging shut frame by frame (its lower part, which no label covers).
+TEST_F(SaveWinTest, TheSafeDoorIsSeenClosingWhileSaving) {
+  std::set<int> seen;
+  vcl::SetBusyWaitHook([&](int) {
+    const QImage screen = vcl::test::ScreenImage(W());
+    for (int n = 1; n <= 9; ++n) {
+      const QImage frame = SafeFrames[n]->Image().convertToFormat(QImage::Format_RGB32);
+      const QRect door(0, 40, frame.width(), frame.height() - 40);
+      if (screen.copy(door.translated(3, 3)) == frame.copy(door)) seen.insert(n);
+    }
+  });
+  Open(1, [&] { Click(LabelPoint(2)); });
+  vcl::SetBusyWaitHook({});
+  EXPECT_EQ(seen, (std::set<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
 }
 
 TEST_F(SaveWinTest, ASlotOfTheEarlierLayoutShowsNoDateAndSavingReplacesIt) {

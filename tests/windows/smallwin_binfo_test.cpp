@@ -14,8 +14,12 @@ using smallwintest::MainForm;
 
 namespace {
 
-// The close box in the window's top right corner.
-constexpr int kCloseX = 196, kCloseY = 10;
+// A click on the close box of the window's caption bar.
+void ClickCloseBox() {
+  const vcl::TRect box = BonusInfo->CloseBoxRect();
+  ASSERT_GT(box.Width(), 0) << "the window has a close box";
+  vcl::test::Click(*BonusInfo, box.Left + box.Width() / 2, box.Top + box.Height() / 2);
+}
 
 class BonusInfoTest : public ::testing::Test {
  protected:
@@ -63,7 +67,7 @@ TEST_F(BonusInfoTest, ShowsTheValuesUntilTheCloseBoxClosesIt) {
   ASSERT_NE(BonusInfo->BonusInfoPicture, nullptr);
   EXPECT_TRUE(smallwintest::SurfaceShows(*BonusInfo, "GRAFIX\\bonuswin.bmp"));
 
-  vcl::test::Click(*BonusInfo, kCloseX, kCloseY);
+  ClickCloseBox();
   vcl::Application->ProcessMessages();
   EXPECT_FALSE(BonusInfo->Visible());
   EXPECT_FALSE(menuItem->Checked());
@@ -117,7 +121,7 @@ TEST_F(BonusInfoTest, MissingPictureIsReportedAtEachActivation) {
   BonusInfo->Repaint();
   vcl::Application->ProcessMessages();
   // Closing still unticks the item; nothing else is reported.
-  vcl::test::Click(*BonusInfo, kCloseX, kCloseY);
+  ClickCloseBox();
   vcl::Application->ProcessMessages();
   EXPECT_FALSE(BonusInfo->Visible());
   EXPECT_FALSE(menuItem->Checked());
