@@ -4,6 +4,7 @@
 #include "game/Strwnd.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/Timer.h"
 
 void ClearStarCells() { StarCells.Fill(TStarCell()); }
 
@@ -14,11 +15,14 @@ bool AskStarLetter(std::uint16_t DX, std::uint16_t DY, std::uint8_t X, std::uint
   const int oldLeft = w->Left(), oldTop = w->Top();
   w->SetBounds(oldLeft + DX, oldTop + DY, w->Width(), w->Height());
   if (ShadowForm) ShadowForm->SetBounds(w->Left() + 7, w->Top() + 7, w->Width(), w->Height());
+  // The clock stands while the window is open and runs on afterwards only
+  // if it ran before: a quick look keeps it stopped throughout.
+  const bool clockRan = MoveTimerRef && MoveTimerRef->Enabled();
   if (MoveTimeLimit) SetTimerEnabled(MoveTimerRef, false);
   if (ShadowForm) ShadowForm->Show();
   const int result = w->ShowModal();
   if (ShadowForm) ShadowForm->Hide();
-  if (MoveTimeLimit) SetTimerEnabled(MoveTimerRef, true);
+  if (MoveTimeLimit && clockRan) SetTimerEnabled(MoveTimerRef, true);
   bool chosen = false;
   if (result == vcl::mrYes && IsLetterCode(static_cast<std::uint8_t>(w->Tag()))) {
     Board[X][Y].WorkLetter = static_cast<std::uint8_t>(w->Tag());

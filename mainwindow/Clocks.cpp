@@ -69,15 +69,18 @@ void TMainScreen::BindClockEvents() {
 bool TMainScreen::GameWorkRunning() const {
   if (ComputerMoveRunning() || TileFlight || QuickLook) return true;
   if (vcl::Screen && vcl::Screen->Cursor() == vcl::crHourGlass) return true;
-  // A modal window (or the veil behind one) is up: its caller waits in it.
-  if (vcl::Application) {
-    const vcl::TForm* top = vcl::Application->ActiveForm();
-    if (top && top != this) return true;
-  }
+  if (ModalWindowUp()) return true;
   // The move command keeps its picture disabled until the move check returns.
   for (const vcl::TImage* b : {GoButton1, GoButton2})
     if (b->Visible() && !b->Enabled()) return true;
   return false;
+}
+
+bool TMainScreen::ModalWindowUp() {
+  // A modal window is always the active one while its loop runs; the veil
+  // shown behind it never pumps messages on its own.
+  const vcl::TForm* top = vcl::Application ? vcl::Application->ActiveForm() : nullptr;
+  return top && top->Modal();
 }
 
 void TMainScreen::PollMusic() {

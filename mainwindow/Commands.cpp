@@ -62,7 +62,9 @@ void TMainScreen::GoButton1Click(vcl::TObject* Sender) {
     HintKeyPressed = true;
     return;
   }
-  if (MovingTile || commandRunning_ || GameStopped) return;
+  // A quick look pumps messages while it blinks its scores; it keeps its
+  // own state of the board, so no command may run inside it.
+  if (MovingTile || commandRunning_ || GameStopped || QuickLook) return;
   CommandGuard guard(commandRunning_);
   auto* clicked = dynamic_cast<vcl::TImage*>(Sender);
   if (clicked) clicked->SetEnabled(false);
@@ -113,7 +115,7 @@ void TMainScreen::ChangeButton1Click(vcl::TObject*) {
     HintKeyPressed = true;
     return;
   }
-  if (MovingTile || commandRunning_ || GameStopped) return;
+  if (MovingTile || commandRunning_ || GameStopped || QuickLook) return;
   CommandGuard guard(commandRunning_);
   PressButton("Cng!_");
   PlaceAtCorner(ErrorWindow, this);

@@ -119,8 +119,10 @@ void TMainScreen::EndGame() {
   ElaspedTimer->SetEnabled(false);
   MoveTimer->SetEnabled(false);
   // The information view returns to the clock view by its timer, which
-  // would bring the clocks back over the start menu.
+  // would bring the clocks back over the start menu. The next game opens
+  // on the clock view, so the first "i" opens the information view.
   InfoTimer->SetEnabled(false);
+  ClockView = true;
   MoveTimeLimit = false;
   if (CountdownOn) Time2->SetCaption("00.00");
   FreeWordFrames();

@@ -183,11 +183,13 @@ void TMainScreen::N34Click(vcl::TObject*) {
 
   const bool hintUsed = HintUsed;
   QuickLook = true;
-  if (MoveTimeLimit) MoveTimerRef->SetEnabled(false);
+  // A quick look costs no time: the clock stands and then goes on as it was.
+  const bool clockRan = MoveTimer->Enabled();
+  if (MoveTimeLimit) MoveTimer->SetEnabled(false);
   // A quick look changes no score, so the player passed makes no difference.
   CheckPlayerMove(1, GameStopped);
   for (vcl::TShape* f : SelectShapes) f->SetHint("");
-  if (MoveTimeLimit) MoveTimerRef->SetEnabled(true);
+  if (MoveTimeLimit) MoveTimer->SetEnabled(clockRan);
   QuickLook = false;
   HintUsed = hintUsed;
 

@@ -192,6 +192,10 @@ class TMainScreen : public vcl::TForm {
   // Long work of a turn is under way (a search, a flight, the move check, a
   // modal window): the time-out and the end of the countdown wait for it.
   bool GameWorkRunning() const;
+  // A modal window is up over this one: its caller waits in it, and keys
+  // typed meanwhile are that window's. A non-modal window (the values
+  // window) that merely shows counts for nothing.
+  static bool ModalWindowUp();
   // "Закончить партию" (also MenuButton4 and RxLabel4), "Демо-режим" (returns
   // when the demo game has ended) and "Лучшие результаты...".
   void N6Click(vcl::TObject* Sender);

@@ -89,11 +89,8 @@ void TMainScreen::BindMenuEvents() {
 }
 
 void TMainScreen::FormKeyPress(vcl::TObject*, char& Key) {
-  // Keys typed into a window over this one are that window's.
-  if (vcl::Application) {
-    const vcl::TForm* top = vcl::Application->ActiveForm();
-    if (top && top != this) return;
-  }
+  // Keys typed into a modal window over this one are that window's.
+  if (ModalWindowUp()) return;
   if (GamePhase == 14) HintKeyPressed = true;
   if (Key == 27) {
     if (GamePhase == 14)
@@ -230,6 +227,11 @@ void TMainScreen::N23Click(vcl::TObject*) {
     N23->SetChecked(false);
     BonusInfo->Hide();
   } else {
+    // The window has no keys of its own: the player plays on under it, so
+    // what he types while it has the focus is the game's.
+    BonusInfo->OnKeyPress = [](vcl::TObject*, char& key) {
+      if (MainScreen && MainScreen->OnKeyPress) MainScreen->OnKeyPress(MainScreen, key);
+    };
     N23->SetChecked(true);
     BonusInfo->Show();
   }
@@ -309,6 +311,9 @@ void TMainScreen::N9Click(vcl::TObject*) {
     Options->SetHint(GameStopped ? "FinishGame" : "");
     Options->SetTag(0);
   }
+  // The move clock stands while the window is open and goes on only if it
+  // ran (it does not during a quick look or while a move is being scored).
+  const bool clockRan = MoveTimer->Enabled();
   if (MoveTimeLimit) {
     MoveTimer->SetEnabled(false);
     HideBoardTiles();
@@ -338,7 +343,7 @@ void TMainScreen::N9Click(vcl::TObject*) {
     Invalidate();
   }
   if (MoveTimeLimit) {
-    if (GamePhase == 12) MoveTimer->SetEnabled(true);
+    if (GamePhase == 12 && clockRan) MoveTimer->SetEnabled(true);
     ShowBoardTiles();
   }
 

@@ -55,12 +55,24 @@ void LowerMark(int x, int y, int by) {
   WordMarks[x][y] = static_cast<std::uint8_t>(WordMarks[x][y] - by);
 }
 
+// Before the opening deal reaches the computer its rack is empty and no
+// word lies on the board; later its rack is never empty while the board is.
+bool OpeningDeal() {
+  if (CountEmptyRackSlots(2) != 7) return false;
+  for (int x = 1; x <= 15; ++x)
+    for (int y = 1; y <= 15; ++y)
+      if (Board[x][y].Letter != kBlank) return false;
+  return true;
+}
+
 }  // namespace
 
 void TMainScreen::LettersPicked() {
   if (GameMode == 0) {
     // At the start, when the human picked first, the computer draws now.
-    if (CountEmptyRackSlots(2) != 0 && FieldHasTile(Intellect == 3)) {
+    // Later in the game a short rack of the computer (the field ran low) is
+    // refilled after its move, which comes first.
+    if (OpeningDeal() && FieldHasTile(Intellect == 3)) {
       HintUsed = false;
       CurrentPlayer = CurrentPlayer >= PlayerCount ? 1 : static_cast<std::uint8_t>(CurrentPlayer + 1);
       DrawLettersAuto(CurrentPlayer);

@@ -70,6 +70,14 @@ bool StartSdlAudio() {
 
 int MixVolume(int percent) { return percent * MIX_MAX_VOLUME / 100; }
 
+// Every mixer call that fails says so on stderr, with the mixer's reason: a
+// sound that does not come must leave a trace.
+void LogFailure(const char* call, const std::string& what = {}) {
+    const char* reason = Mix_GetError();
+    std::fprintf(stderr, "audio: %s%s%s failed: %s\n", call, what.empty() ? "" : " ", what.c_str(),
+                 reason && *reason ? reason : "no reason given");
+}
+
 }  // namespace
 
 struct Engine {
@@ -111,7 +119,8 @@ struct Engine {
     void allocateChannels() {
         int wanted = 8;
         for (const auto& [h, s] : samples) wanted += s.maxPlaybacks;
-        if (Mix_AllocateChannels(-1) < wanted) Mix_AllocateChannels(wanted);
+        if (Mix_AllocateChannels(-1) < wanted && Mix_AllocateChannels(wanted) < wanted)
+            LogFailure("Mix_AllocateChannels");
     }
 
     int musicVolumeFor(Owner o, Handle stream) const {
@@ -198,6 +207,7 @@ struct Engine {
         g_slotToken.store(++tokenCounter);
         Mix_VolumeMusic(musicVolumeFor(o, stream));
         if (Mix_PlayMusic(music, loops) != 0) {
+            LogFailure("Mix_PlayMusic");
             g_slotToken.store(0);
             owner = Owner::None;
             ownerStream = 0;
@@ -231,14 +241,21 @@ void MusicFinishedHook() {
 bool Init(int device, int freq, int flags) {
     Engine& e = Engine::get();
     if (e.open) return true;
-    if (!StartSdlAudio()) return false;
-    Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG | MIX_INIT_MID);
-    // FluidSynth needs a General MIDI sound font; Debian ships a small one.
-    if (!std::getenv("SDL_SOUNDFONTS") && !Mix_GetSoundFonts() && FileIsThere(kSoundFont))
-        Mix_SetSoundFonts(kSoundFont);
+    if (!StartSdlAudio()) {
+        std::fprintf(stderr, "audio: SDL_InitSubSystem failed: %s\n", SDL_GetError());
+        return false;
+    }
+    constexpr int kDecoders = MIX_INIT_MP3 | MIX_INIT_OGG | MIX_INIT_MID;
+    if ((Mix_Init(kDecoders) & kDecoders) != kDecoders) LogFailure("Mix_Init");
+    // FluidSynth needs a General MIDI sound font: the small one of the
+    // timgm6mb-soundfont package, which the game installs.
+    if (!std::getenv("SDL_SOUNDFONTS") && !Mix_GetSoundFonts() && FileIsThere(kSoundFont) &&
+        !Mix_SetSoundFonts(kSoundFont))
+        LogFailure("Mix_SetSoundFonts", kSoundFont);
     const char* name = device >= 0 ? SDL_GetAudioDeviceName(device, 0) : nullptr;
     if (Mix_OpenAudioDevice(freq > 0 ? freq : MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 2048,
                             name, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE) != 0) {
+        LogFailure("Mix_OpenAudioDevice");
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
@@ -318,7 +335,10 @@ Handle SampleLoad(std::string_view gameName, int maxPlaybacks) {
     s.maxPlaybacks = std::max(1, maxPlaybacks);
     if (e.open) {
         s.chunk = Mix_LoadWAV(path.c_str());
-        if (!s.chunk) return 0;
+        if (!s.chunk) {
+            LogFailure("Mix_LoadWAV", path);
+            return 0;
+        }
     }
     Handle h = e.nextHandle++;
     e.samples.emplace(h, std::move(s));
@@ -338,7 +358,10 @@ bool SamplePlay(Handle sample) {
         });
         if (static_cast<int>(s.channels.size()) >= s.maxPlaybacks) return false;
         int ch = Mix_PlayChannel(-1, s.chunk, 0);
-        if (ch < 0) return false;
+        if (ch < 0) {
+            LogFailure("Mix_PlayChannel", s.name);
+            return false;
+        }
         Mix_Volume(ch, MixVolume(e.master));
         s.channels.push_back(ch);
     }
@@ -362,7 +385,10 @@ Handle StreamCreateFile(std::string_view gameName) {
     std::string path = rtl::ResolveName(gameName);
     if (!FileIsThere(path)) return 0;
     Mix_Music* music = Mix_LoadMUS(path.c_str());
-    if (!music) return 0;
+    if (!music) {
+        LogFailure("Mix_LoadMUS", path);
+        return 0;
+    }
     Handle h = e.nextHandle++;
     e.streams.emplace(h, Stream{music, 100, 0});
     return h;
@@ -462,6 +488,7 @@ void TMediaPlayer::Open() {
                               rtl::Ansi(". Проверьте правильность пути и имени файла."));
     if (e.open) {
         p.music = Mix_LoadMUS(path.c_str());
+        if (!p.music) LogFailure("Mix_LoadMUS", path);
         if (!p.music)
             throw EMCIDeviceError(rtl::Ansi("Не удается воспроизвести файл ") + FileName +
                                   rtl::Ansi(": формат не поддерживается или файл поврежден."));
@@ -475,7 +502,10 @@ void TMediaPlayer::Play() {
     if (!p.open) throw EMCIDeviceError(rtl::Ansi("Устройство воспроизведения не открыто."));
     if (!p.music || e.slotPlaying(Owner::Player, 0, id_)) return;
     e.ensureDispatcher();
-    e.startInSlot(Owner::Player, 0, id_, p.music, 0);
+    // A song that does not start would end nothing and send no news, and the
+    // play list would stand still without a word.
+    if (!e.startInSlot(Owner::Player, 0, id_, p.music, 0))
+        throw EMCIDeviceError(rtl::Ansi("Не удается воспроизвести файл ") + FileName + ".");
 }
 
 void TMediaPlayer::Stop() {

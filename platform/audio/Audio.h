@@ -5,6 +5,8 @@
 // Windows-1251 bytes, backslashes, any letter case) and are resolved against
 // the file system as the rest of the layer does.
 //
+// A mixer call that fails is reported on stderr with the mixer's reason.
+//
 // Without an output device (no sound card, or Init never called or failed)
 // nothing sounds and nothing fails: the calls return what they return when
 // all is well, except that StreamCreateFile gives 0 (so the play list, which
@@ -129,7 +131,7 @@ public:
     // file is missing or cannot be played.
     void Open();
     // Plays from the beginning; nothing when already playing. Throws
-    // EMCIDeviceError when not open.
+    // EMCIDeviceError when not open or when the mixer refuses to start it.
     void Play();
     // Stops the song; harmless when nothing is open or playing.
     void Stop();

@@ -6,12 +6,15 @@
 #include "endgame_env.h"
 #include "platform/audio/Audio.h"
 #include "game/Errormes.h"
+#include "game/Strwnd.h"
 #include "mainwindow/MainScreen.h"
 #include "mainwindow/MainState.h"
 #include "opponent/VirtOpp.h"
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/Cp1251.h"
+#include "platform/vcl/TestSupport.h"
 #include "platform/vcl/Timer.h"
+#include "windows/binfo.h"
 
 namespace endgametest {
 namespace {
@@ -322,6 +325,137 @@ TEST_F(ClockTest, ElapsedClockShowsHoursAndMinutesAndTheTimeOfDayItsHourAndMinut
     Seconds(1);
     EXPECT_EQ(Caption(MainScreen->Time1), "--");
   }
+}
+
+// ---- windows over the game ----
+
+// The values window stays open while the player plays on.
+class ValuesWindowTest : public ClockTest {
+ protected:
+  void SetUp() override {
+    ClockTest::SetUp();
+    vcl::Application->CreateForm(BonusInfo);
+  }
+  void TearDown() override {
+    delete BonusInfo;
+    BonusInfo = nullptr;
+    ClockTest::TearDown();
+  }
+  static void OpenValuesWindow() {
+    MainScreen->N23->Click();
+    ASSERT_TRUE(BonusInfo->Visible());
+  }
+};
+
+TEST_F(ValuesWindowTest, MoveClockRunsOutAndTheEndCommandAndKeysWork) {
+  StartWithLimit(" Move-1 ");
+  ASSERT_EQ(CurrentPlayer, 1);
+  OpenValuesWindow();
+
+  const ComputerTurns before;
+  Seconds(60);
+  EXPECT_TRUE(before.Moved()) << "the time-out passed the turn";
+  EXPECT_EQ(CurrentPlayer, 1);
+  EXPECT_EQ(Caption(MainScreen->Time1), "01.00");
+
+  // "Закончить партию" asks first; the answer is no.
+  MainScreen->N6->Click();
+  ASSERT_EQ(CountShowings("message"), 1);
+  EXPECT_EQ(Showings.back().text, "ПАРТИЯ В САМОМ РАЗГАРЕ !\rВЫ ДЕЙСТВИТЕЛЬНО ЖЕЛАЕТЕ ЗАВЕРШИТЬ ЕЕ ?");
+
+  // Esc asks the exit question, typed while the values window has the focus
+  // and after a click on the main window.
+  vcl::test::KeyPress(*BonusInfo, 27);
+  ASSERT_EQ(CountShowings("message"), 2);
+  EXPECT_NE(Showings.back().text.find("ЖЕЛАЕТЕ ПОКИНУТЬ НАС ?"), std::string::npos);
+  ClickAt(MainScreen->MainMessage->Left() + 5, MainScreen->MainMessage->Top() + 5);
+  vcl::test::KeyPress(*MainScreen, 27);
+  ASSERT_EQ(CountShowings("message"), 3);
+  EXPECT_NE(Showings.back().text.find("ЖЕЛАЕТЕ ПОКИНУТЬ НАС ?"), std::string::npos);
+
+  EXPECT_TRUE(MainScreen->MainMessage->Visible()) << "the game goes on";
+  EXPECT_TRUE(BonusInfo->Visible());
+  EXPECT_FALSE(MainScreen->Closing());
+}
+
+TEST_F(ValuesWindowTest, GameTimeRunsOut) {
+  StartWithLimit("Time-10 ", 1, false);
+  OpenValuesWindow();
+  Seconds(600);
+  EXPECT_TRUE(StartMenuShows());
+  EXPECT_EQ(CountShowings("gameover"), 1);
+}
+
+// A quick look costs no time, also when a star in it asks for its letter
+// and the word then turns out unknown.
+TEST_F(ClockTest, QuickLookWithAStarCostsNoTime) {
+  StartWithLimit(" Move-1 ");
+  ASSERT_EQ(CurrentPlayer, 1);
+  const std::vector<vcl::TImage*> rack = RackTiles(1);
+  vcl::TImage* star = rack[0];
+  Racks[1][1].Letter = kStar;
+  star->SetHint(std::string(1, static_cast<char>(kStar)));
+  star->SetHelpContext(1);
+  // The star stands for "А"; a letter after it that makes no word.
+  vcl::TImage* other = nullptr;
+  for (int slot = 2; slot <= 7 && !other; ++slot)
+    if (!FindInDictionary(std::string{static_cast<char>(kFirstLetter), static_cast<char>(Racks[1][slot].Letter)}))
+      other = rack[static_cast<std::size_t>(slot - 1)];
+  ASSERT_NE(other, nullptr);
+  LayTile(star, 8, 8);
+  LayTile(other, 9, 8);
+  Seconds(5);
+  const auto minutes = ClockMinutes, seconds = ClockSeconds;
+
+  bool starAsked = false;
+  WhileOpen = [&](vcl::TForm& form) {
+    starAsked = &form == StarWindow;
+    // Ten seconds go by while the next window (the unknown word) is open.
+    WhileOpen = [](vcl::TForm&) { Seconds(10); };
+  };
+  Press(MainScreen->PreviewButton);
+  EXPECT_TRUE(starAsked);
+  EXPECT_EQ(CountShowings("star"), 1);
+  ASSERT_GE(CountShowings("message"), 1) << "the unknown word was asked about";
+  EXPECT_EQ(ClockMinutes, minutes);
+  EXPECT_EQ(ClockSeconds, seconds);
+  EXPECT_TRUE(MainScreen->MoveTimer->Enabled());
+  EXPECT_EQ(playtest::LoggedWords(1), 0);
+  Seconds(1);
+  EXPECT_EQ(ClockSeconds, seconds - 1) << "the clock goes on after the quick look";
+}
+
+// The settings command stops the move clock while its window is open and
+// starts it again only if it ran: not while a move is being scored.
+TEST_F(ClockTest, SettingsCommandRestartsOnlyARunningMoveClock) {
+  StartWithLimit(" Move-1 ");
+  ASSERT_EQ(CurrentPlayer, 1);
+  const vcl::TImage* o = MainScreen->o_button;
+  ClickAt(o->Left() + o->Width() / 2, o->Top() + o->Height() / 2);
+  EXPECT_TRUE(MainScreen->MoveTimer->Enabled());
+  ASSERT_FALSE(LayAWord().empty());
+
+  vcl::TTimer during(MainScreen);
+  during.SetInterval(100);
+  bool opened = false, ranAfter = true;
+  during.OnTimer = [&](vcl::TObject*) {
+    if (opened || CurrentPlayer != 1 || MainScreen->GoButton1->Enabled() || MainScreen->MoveTimer->Enabled()) return;
+    opened = true;
+    ClickAt(o->Left() + o->Width() / 2, o->Top() + o->Height() / 2);
+    ranAfter = MainScreen->MoveTimer->Enabled();
+  };
+  during.SetEnabled(true);
+  const ComputerTurns before;
+  Press(MainScreen->GoButton1);
+  during.SetEnabled(false);
+  ASSERT_TRUE(opened) << "the settings command came while the move was scored";
+  EXPECT_FALSE(ranAfter);
+  EXPECT_EQ(playtest::LoggedWords(1), 1);
+  playtest::PickLetters();
+  EXPECT_TRUE(before.Moved());
+  EXPECT_EQ(CurrentPlayer, 1);
+  EXPECT_EQ(Caption(MainScreen->Time1), "01.00");
+  EXPECT_TRUE(MainScreen->MoveTimer->Enabled());
 }
 
 }  // namespace

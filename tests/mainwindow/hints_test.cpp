@@ -217,6 +217,75 @@ TEST_F(HintTest, QuickLookScoresWithoutCommittingOrSpendingTime) {
   EXPECT_EQ(Status(), "ВАШ ХОД, ИГРОК, СОСТАВЛЯЙТЕ СЛОВО !");
 }
 
+// "Хожу!" and "Меняю буквы" clicked while the quick look blinks its scores
+// do nothing: no move check inside it, no exchange, no computer's move, no
+// time spent; the commands work again once the quick look is over.
+TEST_F(HintTest, CommandsClickedDuringAQuickLookAreIgnored) {
+  struct Case {
+    const char* name;
+    bool exchange;
+  };
+  for (const Case c : {Case{"move", false}, Case{"exchange", true}}) {
+    SCOPED_TRACE(c.name);
+    GameLimit = " Move-2 ";
+    StartAgainstComputer(1);
+    PickLetters();
+    ASSERT_EQ(CurrentPlayer, 1);
+    const RackWord w = FindRackWord(1, true);
+    ASSERT_FALSE(w.word.empty());
+    ASSERT_LT(w.tiles.size(), 7u);
+    for (std::size_t i = 0; i < w.tiles.size(); ++i) LayTile(w.tiles[i], 8 + static_cast<int>(i), 8);
+    // A tile of the rack marked for the exchange.
+    for (vcl::TImage* t : RackTiles(1))
+      if (t) {
+        RightClick(t);
+        break;
+      }
+    const auto minutes = ClockMinutes, seconds = ClockSeconds;
+    const vcl::TImage* command = c.exchange ? MainScreen->ChangeButton1 : MainScreen->GoButton1;
+
+    vcl::TTimer during(nullptr);
+    during.SetInterval(100);
+    bool clicked = false;
+    during.OnTimer = [&](vcl::TObject*) {
+      if (!QuickLook || clicked) return;
+      clicked = true;
+      Press(command);
+    };
+    during.SetEnabled(true);
+    Press(MainScreen->PreviewButton);
+    during.SetEnabled(false);
+    ASSERT_TRUE(clicked);
+
+    EXPECT_FALSE(QuickLook);
+    EXPECT_EQ(Players[1].Passes, 0);
+    EXPECT_EQ(LoggedWords(1), 0);
+    EXPECT_EQ(LoggedWords(2), 0);
+    EXPECT_EQ(Players[2].Passes, 0) << "the computer did not move";
+    EXPECT_EQ(CurrentPlayer, 1);
+    EXPECT_EQ(GamePhase, 12);
+    EXPECT_EQ(LaidThisTurn(), static_cast<int>(w.tiles.size()));
+    EXPECT_EQ(ClockMinutes, minutes);
+    EXPECT_EQ(ClockSeconds, seconds);
+    EXPECT_EQ(Status(), "ВАШ ХОД, ИГРОК, СОСТАВЛЯЙТЕ СЛОВО !");
+
+    // Afterwards the same command does its work.
+    Press(command);
+    EXPECT_EQ(c.exchange ? Players[1].Passes : LoggedWords(1), 1);
+    PickLetters();
+    EXPECT_TRUE(LoggedWords(2) > 0 || Players[2].Passes == 1) << "the computer answered";
+    EXPECT_EQ(CurrentPlayer, 1);
+    // A premium under a laid tile has counted once and is spent.
+    for (int x = 1; x <= 15; ++x)
+      for (int y = 1; y <= 15; ++y)
+        if (Board[x][y].Letter != kBlank) {
+          EXPECT_FALSE(Board[x][y].Bonus >= 2 && Board[x][y].Bonus <= 5) << x << "," << y;
+        }
+    TearDown();
+    SetUp();
+  }
+}
+
 TEST_F(HintTest, RightButtonMarksRackAndTakesBackLaidTiles) {
   StartAgainstComputer(1);
   PickLetters();

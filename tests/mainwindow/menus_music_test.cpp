@@ -15,6 +15,7 @@
 #include "game/Procs.h"
 #include "mainwindow/MainScreen.h"
 #include "mainwindow/MainState.h"
+#include "platform/audio/Audio.h"
 #include "platform/rtl/Bytes.h"
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/Cp1251.h"
@@ -205,6 +206,76 @@ TEST_F(MusicTest, MidiSongThatStillPlaysIsNotCutOffByALateNotification) {
   EXPECT_EQ(MainScreen->MediaPlayer1->Mode(), audio::mpPlaying);
   Key("s");
   EXPECT_NE(MainScreen->MediaPlayer1->Mode(), audio::mpPlaying);
+  EXPECT_TRUE(mwtest::ErrorBoxes.empty());
+}
+
+// Files of the program folder that the process holds open.
+int OpenFilesUnder(const std::filesystem::path& folder) {
+  int n = 0;
+  const std::string prefix = std::filesystem::canonical(folder).string() + "/";
+  for (const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code ec;
+    n += std::filesystem::read_symlink(e.path(), ec).string().rfind(prefix, 0) == 0;
+  }
+  return n;
+}
+int Played(const std::string& sample) {
+  const auto& log = audio::PlayLog();
+  return static_cast<int>(std::count(log.begin(), log.end(), sample));
+}
+
+// An hour of a two-player game with a one-minute move limit, effects and
+// music on the virtual clock: every minute a move clock runs out (ticking
+// through its last ten seconds) and the player steps on to the next song,
+// MIDI songs and streams by turns. In the minute after the hour every tick,
+// the time-out and the next song still reach the mixer, no mixer call has
+// failed and no song has left a file open.
+TEST_F(MusicTest, AnHourOfPlayLeavesEverySoundWorking) {
+  SoundEffects = true;
+  AutoLetterChoice = true;
+  GameLimit = " Move-1 ";
+  StartWith({"Waltz.mid", "song1.wav", "Minuet.mid", "song2.wav", "OdeToJoy.mid"});
+  ASSERT_TRUE(MoveTimeLimit);
+  ::testing::internal::CaptureStderr();
+
+  struct Minute {
+    int ticks = 0, timeOuts = 0;
+    bool songPlays = false;
+  };
+  auto playMinute = [&] {
+    Minute m;
+    Key("n");
+    m.songPlays = MainScreen->MediaPlayer1->Mode() == audio::mpPlaying || StreamPlays();
+    for (int second = 0; second < 60; ++second) {
+      audio::ClearPlayLog();
+      rtl::AdvanceVirtual(1000);
+      m.ticks += Played("MEDIA\\timeout.mp3");
+      m.timeOuts += Played("MEDIA\\CHMove.mp3");
+      // A second has gone by; the output plays in real time, so the sounds
+      // of this second are ended here.
+      audio::SampleStop(SndTimeout);
+      audio::SampleStop(SndComputerMove);
+    }
+    return m;
+  };
+  int turns = 0;
+  for (int minute = 1; minute <= 60; ++minute) {
+    const int player = CurrentPlayer;
+    const Minute m = playMinute();
+    ASSERT_EQ(m.ticks, 10) << "minute " << minute;
+    ASSERT_EQ(m.timeOuts, 1) << "minute " << minute;
+    ASSERT_TRUE(m.songPlays) << "minute " << minute;
+    turns += CurrentPlayer != player;
+  }
+  EXPECT_EQ(turns, 60);
+
+  const Minute after = playMinute();
+  const std::string errors = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(after.ticks, 10);
+  EXPECT_EQ(after.timeOuts, 1);
+  EXPECT_TRUE(after.songPlays);
+  EXPECT_EQ(errors.find("audio:"), std::string::npos) << errors;
+  EXPECT_LE(OpenFilesUnder(folder_->Path()), 1) << "only the song playing now may hold its file";
   EXPECT_TRUE(mwtest::ErrorBoxes.empty());
 }
 

@@ -151,6 +151,69 @@ TEST_F(GameTest, ExchangeReturnsMarkedTilesFaceDownAndTheComputerMoves) {
   ExpectRackConsistent(1);
 }
 
+// The field has run low: the computer's last draw left its rack a tile
+// short. The human exchanges, which puts a letter back, and picks a star:
+// the computer then moves (and only then draws), and the turn comes back.
+TEST_F(GameTest, ComputerMovesAfterAnExchangeWhileItsRackIsShort) {
+  StartAgainstComputer(1);
+  PickLetters();
+  ASSERT_EQ(CurrentPlayer, 1);
+  // Two stars stay face down; every other face-down tile leaves the game.
+  auto takeOut = [](vcl::TImage* t) {
+    t->SetTag(-3);
+    t->SetVisible(false);
+    t->SetBounds(-100, -100, t->Width(), t->Height());
+  };
+  int stars = 0;
+  for (int x = 1; x <= 15; ++x)
+    for (int y = 1; y <= 15; ++y) {
+      if (Board[x][y].BagLetter == kBlank) continue;
+      vcl::TImage* tile = nullptr;
+      for (vcl::TImage* t : TileImages)
+        if (t->Tag() == -1 && t->Left() == CellLeft(x) && t->Top() == CellTop(y)) tile = t;
+      ASSERT_NE(tile, nullptr);
+      if (stars < 2) {
+        ++stars;
+        Board[x][y].BagLetter = kStar;
+        tile->SetHint(std::string(1, static_cast<char>(kStar)));
+        tile->SetHelpContext(1);
+      } else {
+        Board[x][y].BagLetter = kBlank;
+        takeOut(tile);
+      }
+    }
+  takeOut(TileImageAt(Racks[2][7].Image));
+  Racks[2][7].Letter = kBlank;
+  Racks[2][7].Image = -1;
+  ASSERT_EQ(FaceDownTiles(), 2);
+  ASSERT_EQ(RackLetters(2), 6);
+
+  Racks[1][1].Marked = 1;
+  Press(MainScreen->ChangeButton1);
+  ASSERT_EQ(GamePhase, 13);
+  ASSERT_EQ(Players[1].Passes, 1);
+  ASSERT_EQ(FaceDownTiles(), 3);
+  const vcl::TImage* star = nullptr;
+  for (const vcl::TImage* t : TileImages)
+    if (t->Tag() == -1 && t->Visible() && static_cast<std::uint8_t>(t->Hint()[0]) == kStar) star = t;
+  ASSERT_NE(star, nullptr);
+  ClickTile(star);
+
+  EXPECT_TRUE(LoggedWords(2) > 0 || Players[2].Passes == 1) << "the computer had its turn";
+  EXPECT_EQ(CurrentPlayer, 1);
+  EXPECT_EQ(GamePhase, 12);
+  EXPECT_EQ(Status(), "ВАШ ХОД, ИГРОК, СОСТАВЛЯЙТЕ СЛОВО !");
+  EXPECT_EQ(RackLetters(1), 7);
+  EXPECT_EQ(FaceDownTiles() + RackLetters(1) + RackLetters(2) + BoardLetters(), 2 + 7 + 6);
+  // After its move the computer drew what it may take: the letter, no star.
+  int lettersLeft = 0;
+  for (int x = 1; x <= 15; ++x)
+    for (int y = 1; y <= 15; ++y) lettersLeft += Board[x][y].BagLetter != kBlank && Board[x][y].BagLetter != kStar;
+  EXPECT_TRUE(RackLetters(2) == 7 || lettersLeft == 0);
+  ExpectRackConsistent(1);
+  ExpectRackConsistent(2);
+}
+
 struct SixthExchange {
   bool yes;
   bool gameGoesOn;

@@ -551,5 +551,35 @@ TEST_F(RestoreTest, RestoreFromTheStartMenuBringsUpTheGameScreen) {
   EXPECT_TRUE(mwtest::ErrorBoxes.empty());
 }
 
+// A game that ends while the information view replaces the clocks: the
+// game restored next shows its clocks, and the first click on "i" opens the
+// information view.
+TEST_F(RestoreTest, InformationViewOpensAtTheFirstClickAfterAGameEndedInIt) {
+  PlayOpening();
+  if (HasFatalFailure()) return;
+  Save(1);
+  Press(MainScreen->i_button);
+  ASSERT_TRUE(MainScreen->Comment1->Visible());
+  MainScreen->EndGame();
+  ASSERT_TRUE(MainScreen->MenuBgr->Visible());
+  EXPECT_FALSE(MainScreen->Comment1->Visible());
+  EXPECT_FALSE(MainScreen->InfoTimer->Enabled());
+
+  KnownPlayers[1] = Players[1];
+  MainScreen->AddRestoreItem(0)->OnClick = MainScreen->RestoreItemClick;
+  MainScreen->N5->Items(0)->Click();
+  ASSERT_EQ(SaveWindowShown, 2);
+  ASSERT_FALSE(GameStopped);
+  EXPECT_TRUE(MainScreen->Time1->Visible());
+  EXPECT_FALSE(MainScreen->Comment1->Visible());
+
+  Press(MainScreen->i_button);
+  for (const vcl::TLabel* l : {MainScreen->Comment1, MainScreen->Comment2, MainScreen->Comment3, MainScreen->Comment4})
+    EXPECT_TRUE(l->Visible()) << l->Name();
+  EXPECT_FALSE(MainScreen->Time1->Visible());
+  EXPECT_FALSE(MainScreen->TimeTerminal1->Visible());
+  EXPECT_TRUE(MainScreen->InfoTimer->Enabled());
+}
+
 }  // namespace
 }  // namespace playtest
