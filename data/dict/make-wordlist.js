@@ -96,6 +96,8 @@ const excluded = readList('exclude.txt');
 const reviewedNames = readList('names.txt');
 const commonNames = readList('common-names.txt');
 const reviewedUnknown = readList('reviewed-unknown.txt');
+const notNormal = readList('not-normal.txt');
+const normalKept = readList('normal-kept.txt');
 const themeLists = {
   peoples: readList('peoples.txt'),
   chemistry: readList('chemistry.txt'),
@@ -204,7 +206,7 @@ function hunspellEntries() {
         if (r.condition.test(stem) && stem.endsWith(r.strip)) forms.push(stem.slice(0, stem.length - r.strip.length) + r.add);
       }
     }
-    out.push(forms);
+    out.push({ flags, forms });
   }
   return out;
 }
@@ -220,16 +222,24 @@ function aspellEntries() {
   };
   const dump = aspell(['-d', 'ru', '--encoding=utf-8', 'dump', 'master']);
   const text = aspell(['-l', 'ru', '--encoding=utf-8', 'expand'], dump);
-  return text.toString('utf8').split('\n').filter(Boolean).map((l) => l.split(' '));
+  const flags = dump.toString('utf8').split('\n').filter(Boolean).map((l) => l.split('/')[1] || '');
+  return text.toString('utf8').split('\n').filter(Boolean).map((l, i) => ({ flags: flags[i], forms: l.split(' ') }));
 }
 
 // Spellings (upper case, Ё folded) that the second source has in lower case,
-// and those it has only under a capitalised stem.
-const secondSource = { lower: new Set(), capital: new Set() };
-for (const forms of [...hunspellEntries(), ...aspellEntries()]) {
+// and those it has only under a capitalised stem. nounLemma holds the lower-case
+// stems with a noun paradigm: a spelling outside it is, to the second source,
+// only a form of another word (ТОРА of тор), an undeclined word or a verb or
+// adjective stem. The flags are the paradigms both dictionaries share; E also
+// marks adjectives' comparatives, but on a noun stem it is a noun paradigm.
+const NOUN_FLAGS = /[EFGHIJKNO]/;
+const secondSource = { lower: new Set(), capital: new Set(), nounLemma: new Set() };
+for (const { flags, forms } of [...hunspellEntries(), ...aspellEntries()]) {
   const stem = forms[0];
-  const target = stem[0] === stem[0].toLowerCase() ? secondSource.lower : secondSource.capital;
+  const isLower = stem[0] === stem[0].toLowerCase();
+  const target = isLower ? secondSource.lower : secondSource.capital;
   for (const f of forms) target.add(foldYo(f.toUpperCase()));
+  if (isLower && NOUN_FLAGS.test(flags)) secondSource.nounLemma.add(foldYo(stem.toUpperCase()));
 }
 
 // ------------------------------------------------------------- the walk
@@ -276,6 +286,7 @@ walkDawg(readDawg('words.dawg'), (key) => {
 const STOCK_ORDER = ['О', 'И', 'Ж', 'У', 'Б', ''];
 const dropped = { proper: new Set(), letters: new Set(), obscene: new Set(), listed: new Set() };
 const entries = new Map();   // spelling -> {stock, anim, femn}
+const demotedNormal = new Set();   // spellings not-normal.txt took out of the normal stock
 for (const r of readings) {
   const g = grammemes(r.tag);
   const spelling = foldYo(r.word.toUpperCase());
@@ -297,6 +308,7 @@ for (const r of readings) {
   else if (attestedLemmas.has(r.lemmaKey) && spelling.length <= NORMAL_MAX_LENGTH) stock = 'О';
   else stock = 'И';
   if (normalIndeclinables.has(spelling) && !hasAny(g, REGISTER)) stock = 'О';
+  if (stock === 'О' && notNormal.has(spelling)) { stock = 'И'; demotedNormal.add(spelling); }
 
   const prev = entries.get(spelling);
   const entry = prev || { stock, anim: false, femn: false };
@@ -327,6 +339,26 @@ const staleReview = [];
 for (const w of commonNames) if (!names.keptCommon.includes(w)) staleReview.push('common-names: ' + w);
 for (const w of reviewedUnknown) if (!names.keptUnknown.includes(w)) staleReview.push('reviewed-unknown: ' + w);
 for (const w of reviewedNames) if (!names.review.includes(w)) staleReview.push('names: ' + w);
+
+// ------------------------------------------------- the normal stock's homonyms
+// The corpus attests some lemmas only through a homonym: ТОРА through the
+// genitive of тор, a name through a common word. A normal-stock word for which
+// the second source has no lower-case noun stem (only a form of another word,
+// an undeclined word or a verb or adjective stem), or which it also writes with
+// a capital letter, was reviewed by hand: not-normal.txt moves the proper names
+// and rare terms to the extended stock, normal-kept.txt keeps the everyday
+// words. The reviewed indeclinables are everyday words already.
+const homonyms = { candidates: [], demoted: [...demotedNormal], unreviewed: [] };
+for (const [w, e] of entries) {
+  if (e.stock !== 'О' && !demotedNormal.has(w)) continue;
+  if (normalIndeclinables.has(w)) continue;
+  const noNounStem = secondSource.lower.has(w) && !secondSource.nounLemma.has(w);
+  if (!noNounStem && !secondSource.capital.has(w)) continue;
+  homonyms.candidates.push(w);
+  if (!notNormal.has(w) && !normalKept.has(w)) homonyms.unreviewed.push(w);
+}
+for (const w of notNormal) if (!demotedNormal.has(w)) staleReview.push('not-normal: ' + w);
+for (const w of normalKept) if (!homonyms.candidates.includes(w)) staleReview.push('normal-kept: ' + w);
 
 // ---------------------------------------------------------------- themes
 const themeOf = new Map([...entries.keys()].map((w) => [w, new Set()]));
@@ -375,6 +407,8 @@ report.push('names dropped by rule: ' + names.rule.length);
 report.push('names dropped by review: ' + names.review.length);
 report.push('kept by review, sharing a name: ' + names.keptCommon.length);
 report.push('kept by review, unknown to the second source: ' + names.keptUnknown.length);
+report.push('normal stock, homonyms to review: ' + homonyms.candidates.length);
+report.push('normal stock, moved to the extended stock by review: ' + homonyms.demoted.length);
 console.log(report.join('\n'));
 if (process.argv.includes('--review')) {
   for (const [t, m] of THEME_MARKERS) {
@@ -383,7 +417,9 @@ if (process.argv.includes('--review')) {
   console.log('\n[obscene]\n' + [...dropped.obscene].join(' '));
   console.log('\n[names dropped by rule]\n' + names.rule.join(' '));
   console.log('\n[kept: sharing a name]\n' + names.keptCommon.join(' '));
+  console.log('\n[normal stock: homonyms]\n' + homonyms.candidates.sort(collator.compare).join(' '));
 }
 if (names.unreviewed.length) console.warn('unknown to the second source, not reviewed:\n  ' + names.unreviewed.join(' '));
+if (homonyms.unreviewed.length) console.warn('normal stock, homonyms not reviewed:\n  ' + homonyms.unreviewed.sort(collator.compare).join(' '));
 if (staleReview.length) console.warn('reviewed but no longer in question:\n  ' + staleReview.join('\n  '));
 if (unmatched.length) console.warn('listed but not in the source:\n  ' + unmatched.join('\n  '));

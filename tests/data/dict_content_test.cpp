@@ -140,8 +140,10 @@ INSTANTIATE_TEST_SUITE_P(Table, DictKnownWords, ::testing::Values(
     KnownWord{"ГРИПП", "ОМ"}, KnownWord{"БРОНХИТ", "ИМ"},
     KnownWord{"МЕТР", "ОД"}, KnownWord{"КИЛОГРАММ", "ОД"}, KnownWord{"ЧАС", "ОД"},
     KnownWord{"РУБЛЬ", "ОЗ"}, KnownWord{"КОПЕЙКА", "ОЗ"}, KnownWord{"ФУНТ", "ОДЗ"},
-    // Common nouns that share a proper name's spelling stay.
-    KnownWord{"ЙЕНА", "ОЗ"}, KnownWord{"МАРС", "О"}, KnownWord{"ЭРИКА", "О"}, KnownWord{"ЧЕРНОБЫЛЬ", "О"},
+    // Common nouns that share a proper name's spelling stay; where the name is
+    // what a player reads, only in the extended stock.
+    KnownWord{"ЙЕНА", "ОЗ"}, KnownWord{"МАРС", "И"}, KnownWord{"ЭРИКА", "И"}, KnownWord{"ЧЕРНОБЫЛЬ", "И"},
+    KnownWord{"АЛЛАХ", "И"}, KnownWord{"БЕЛ", "ИД"},   // the unit keeps its theme out of the normal stock
     KnownWord{"ЕЛЕЦ", "И"}, KnownWord{"ТОНЯ", "И"}, KnownWord{"КЕЛЬВИН", "ИД"}, KnownWord{"ПУЭБЛО", ""},
     KnownWord{"ГЕЛЛЕР", "ИЗ"},
     KnownWord{"ВЕРА", "О"}, KnownWord{"РОЗА", "О"}, KnownWord{"НАДЕЖДА", "О"}, KnownWord{"ОРЕЛ", "О"},
@@ -166,8 +168,39 @@ TEST(DictContent, NoProperNameReadAsACommonNoun) {
                           "БУНЮЭЛЬ", "ЭЙЗЕНХАУЭР", "МИРОН", "ГОРДЕЙ", "РУЦКОЙ",   // people
                           "ВЫМПЕЛКОМ", "ИНТЕРФАКС", "ТВИТТЕР", "ГАЗПРОМБАНК",     // organisations
                           "КАМАЗ", "ВИАГРА", "БОИНГ", "НИССАН", "ТОШИБА",         // brands
-                          "ОСКАР", "ГУЛАГ", "ВЕНЕРА", "ХРИСТОС", "УК"})
+                          "ОСКАР", "ГУЛАГ", "ВЕНЕРА", "ХРИСТОС", "УК",
+                          "ТОРА", "ВСЕВЫШНИЙ"})   // read by a spelling dictionary as тор's genitive, an adjective
         EXPECT_EQ(words.count(w), 0u) << w;
+}
+
+// The computer plays from the normal stock at the default setting. Spellings
+// that the corpus attests only through a homonym (ТОРА through тор's genitive)
+// are names and rare terms there, beside everyday words that share a form with
+// another word or a name.
+struct NormalCase {
+    const char* word;
+    bool normal;
+};
+
+TEST(DictContent, NormalStockHoldsEverydayWordsNotNamesHeldByAHomonym) {
+    const auto& words = BuiltWords();
+    const NormalCase cases[] = {
+        {"ТОРА", false}, {"АЛЛАХ", false}, {"ГОСПОДЬ", false}, {"ВСЕВЫШНИЙ", false},   // religious names
+        {"ФРАНКЛИН", false}, {"БЕЛ", false}, {"КИНГСТОН", false},   // named after a person
+        {"ЛУКА", false}, {"ЛАДА", false}, {"РИГА", false}, {"ВЕРОНИКА", false}, {"СЕРАФИМ", false},
+        {"ВЫПАЛ", false}, {"ПОГИБ", false}, {"ОРАЛО", false}, {"СТЕР", false},   // rare, a verb's form
+        {"ЛЕСА", true}, {"ТУРА", true}, {"МАРКА", true}, {"ПЛАНКА", true}, {"ПОЛЕ", true},
+        {"СТОЛОВАЯ", true}, {"РАБОЧИЙ", true}, {"ВРЕМЯ", true}, {"ОГОНЬ", true}, {"ЛЕН", true},
+        {"ДОКА", true}, {"ИГЛУ", true}, {"НАСЕКОМОЕ", true},
+    };
+    for (const NormalCase& c : cases) {
+        const auto it = words.find(c.word);
+        const bool normal = it != words.end() && it->second.starts_with("О");
+        EXPECT_EQ(normal, c.normal) << c.word << (c.normal ? " must be" : " must not be") << " in the normal stock";
+    }
+    std::size_t normal = 0;
+    for (const auto& [word, marks] : words) normal += marks.starts_with("О");
+    EXPECT_GT(normal, 9000u) << "the computer's normal stock has become too small";
 }
 
 }  // namespace
