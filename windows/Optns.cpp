@@ -432,7 +432,9 @@ void TOptions::SpeedButton5Click(TObject*) {
 void TOptions::Button1Click(TObject*) {
   OpenDialog1->DefaultExt = "bmp";
   OpenDialog1->Filter = Ansi("Точечные рисунки (*.bmp)|*.bmp");
-  if (OpenDialog1->Execute()) Bgrpath->SetCaption(OpenDialog1->FileName);
+  // A picture of the program folder is kept by its name there, as the game's
+  // own background is: the name of a deep folder would not fit the settings.
+  if (OpenDialog1->Execute()) Bgrpath->SetCaption(rtl::ProgramRelativeName(OpenDialog1->FileName));
 }
 
 void TOptions::TrackBar3Change(TObject*) {

@@ -139,7 +139,13 @@ std::string ResolveRegularFile(std::string_view name) {
     return p;
 }
 
-std::string DiskToGameName(std::string_view diskPath) { return Utf8ToCp1251(diskPath); }
+std::string DiskToGameName(std::string_view diskPath) {
+    std::string name = Utf8ToCp1251(diskPath);
+    // No disk name holds a '/' inside a component: every one is a separator.
+    for (char& c : name)
+        if (c == '/') c = '\\';
+    return name;
+}
 
 bool FileExists(std::string_view name) {
     struct stat st;
@@ -211,6 +217,14 @@ std::string TakeProgramFolder() {
     programDiskPath = CurrentDiskDir();
     programGameName = DiskToGameName(programDiskPath);
     return programGameName;
+}
+
+std::string ProgramRelativeName(std::string_view name) {
+    std::size_t k = ProgramFolderPrefix(name);
+    if (k == 0) return std::string(name);
+    while (k < name.size() && IsSep(name[k])) ++k;
+    if (k >= name.size()) return std::string(name);
+    return std::string(name.substr(k));
 }
 
 bool SetCurrentDir(std::string_view name) {

@@ -25,7 +25,8 @@ std::string ResolveName(std::string_view name);
 // included); "" for a missing file, a folder, a FIFO or a device, which the
 // game must never open and wait on.
 std::string ResolveRegularFile(std::string_view name);
-// A disk path (UTF-8) as a game name (Windows-1251; characters without a code become '?').
+// A disk path (UTF-8) as a game name (Windows-1251; characters without a code
+// become '?'; '\' separators, as the game writes its names).
 std::string DiskToGameName(std::string_view diskPath);
 
 // A regular file (or anything but a directory) exists under this name.
@@ -44,12 +45,15 @@ bool CopyFile(std::string_view from, std::string_view to, bool failIfExists);
 bool ForceDirectories(std::string_view name);
 // Size in bytes; -1 when there is no such file.
 std::int64_t FileSizeOf(std::string_view name);
-// The current directory as a game name (absolute, with '/' separators).
+// The current directory as a game name (absolute, with '\' separators).
 std::string GetCurrentDir();
 // Takes the current directory as the program folder and returns its game
 // name (as GetCurrentDir). That name may have lost characters the code page
 // lacks, but every name built on it reaches the folder itself.
 std::string TakeProgramFolder();
+// A name inside the program folder relative to it ("GRAFIX\HallFame.bmp"),
+// so that it is as short as the game's own names; any other name as given.
+std::string ProgramRelativeName(std::string_view name);
 bool SetCurrentDir(std::string_view name);
 
 // Name helpers on game names; both separators count.

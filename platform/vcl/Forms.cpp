@@ -20,8 +20,10 @@
 #include <QPointer>
 #include <QRegion>
 #include <QScreen>
+#include <QTextLayout>
 #include <QTimer>
 #include <algorithm>
+#include <cmath>
 
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/Cp1251.h"
@@ -502,18 +504,23 @@ void TForm::PlaceFrame() {
 void TForm::SetFullScreen(bool on) {
   if (on == fullScreen_ || IsOverlay()) return;
   if (on) {
-    windowedX_ = frame_->x();
-    windowedY_ = frame_->y();
+    // The place of the window's inside: the window manager's frame is gone
+    // while the screen is full, and a place given with it would then be
+    // taken for the inside's own.
+    windowedX_ = frame_->geometry().x();
+    windowedY_ = frame_->geometry().y();
     fullScreen_ = true;
     PlaceFrame();
-    frame_->showFullScreen();
     // Without a window manager nobody else moves it to the screen's corner.
+    // The move goes first: a move after the full-screen request makes the
+    // window manager drop that state and keep its title bar on the screen.
     if (QScreen* screen = frame_->screen()) frame_->move(screen->geometry().topLeft());
+    frame_->showFullScreen();
   } else {
     fullScreen_ = false;
     frame_->showNormal();
     PlaceFrame();
-    frame_->move(windowedX_, windowedY_);
+    frame_->setGeometry(windowedX_, windowedY_, frame_->width(), frame_->height());
   }
 }
 
@@ -844,6 +851,27 @@ static bool CanAnswerBoxes() { return QGuiApplication::platformName() != QLatin1
 
 namespace {
 
+// The text broken into lines of at most width pixels: between words, and
+// inside a word (a long file name) only where the word alone is wider.
+QString BoxLines(const QString& text, const QFont& font, int width) {
+  QStringList lines;
+  for (const QString& paragraph : text.split(QChar('\n'))) {
+    QTextLayout layout(paragraph, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+      line.setLineWidth(width);
+      QString part = paragraph.mid(line.textStart(), line.textLength());
+      while (part.endsWith(QChar(' '))) part.chop(1);  // the space the line broke at
+      lines << part;
+    }
+    layout.endLayout();
+  }
+  return lines.join(QChar('\n'));
+}
+
 // A box drawn inside the main window like the game's other windows, with its
 // caption bar: the text and an OK button. False when there is no main window
 // to draw it in, or nobody could answer it.
@@ -860,13 +888,15 @@ bool BoxInMainWindow(const std::string& text, const std::string& caption) {
   auto* label = new TLabel(&box);
   label->SetParent(&box);
   label->SetTransparent(true);
-  const QFontMetrics fm(ToQFont(label->Font()));
-  const QRect need = fm.boundingRect(QRect(0, 0, 360, 100000), Qt::TextWordWrap, ToQLines(text));
+  // Lines broken here keep the box, caption and both edges, inside the main
+  // window whatever the text holds.
+  const QFont font = ToQFont(label->Font());
+  const QString lines = BoxLines(ToQLines(text), font, 360);
+  const QRect need = QFontMetrics(font).boundingRect(QRect(0, 0, 100000, 100000), 0, lines);
   const int w = std::max(need.width(), 160);
   label->SetAutoSize(false);
-  label->SetWordWrap(true);
   label->SetBounds(16, 14, w + 2, need.height());
-  label->SetCaption(text);
+  label->SetCaption(FromQString(lines));
   auto* ok = new TButton(&box);
   ok->SetParent(&box);
   ok->SetCaption("OK");

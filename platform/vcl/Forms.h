@@ -190,7 +190,7 @@ class TForm : public TWinControl {
   bool menuRebuildQueued_ = false;
   bool placedOnce_ = false;
   bool fullScreen_ = false;
-  int windowedX_ = 0, windowedY_ = 0;  // the window's place before full screen
+  int windowedX_ = 0, windowedY_ = 0;  // the window's inside before full screen
   TModalResult modalResult_ = mrNone;
 };
 

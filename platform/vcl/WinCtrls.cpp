@@ -187,9 +187,11 @@ TTabSheet::TTabSheet(TComponent* owner, TPageControl* pages, const std::string& 
 TPageControl::TPageControl(TComponent* owner) : TQtControl(owner), bar_(new QTabBar(Widget())) {
   bar_->setExpanding(false);
   bar_->setDrawBase(true);
-  // Seven captions share the width of a small dialog: no scroll arrows.
+  // Seven captions share the width of a small dialog: no scroll arrows, and
+  // a narrow face leaves each caption room between its borders.
   bar_->setUsesScrollButtons(false);
-  bar_->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 1px; font-size: 8pt; }"));
+  bar_->setStyleSheet(
+      QStringLiteral("QTabBar::tab { padding: 3px 5px; font-family: \"PT Sans Narrow\"; font-size: 8pt; }"));
   Attach(bar_);
   QObject::connect(bar_, &QTabBar::currentChanged, [this](int i) {
     if (Quiet() || i == active_) return;
@@ -535,6 +537,9 @@ void TEdit::ApplyLook() {
 }
 
 TMemo::TMemo(TComponent* owner) : TQtControl(owner), memo_(new QPlainTextEdit(Widget())) {
+  // Tab and Shift+Tab move to the next and previous control, as in every
+  // other field; a tab character has no place in the game's one-line texts.
+  memo_->setTabChangesFocus(true);
   Attach(memo_);
   Watch(memo_->viewport());
   SetColor(clWhite);

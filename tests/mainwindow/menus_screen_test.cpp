@@ -108,12 +108,16 @@ TEST_F(ScreenAfterCommandsTest, LeavingFullScreenPutsTheWindowBackWhereItWas) {
   EXPECT_FALSE(frame->windowFlags() & Qt::WindowMaximizeButtonHint);
   EXPECT_TRUE(frame->windowFlags() & Qt::WindowMinimizeButtonHint);
   frame->move(113, 106);
-  const QPoint place = frame->pos();
+  // The inside's place, which a window manager's frame does not change.
+  const QPoint place = frame->geometry().topLeft();
   const int menuH = MainScreen->MenuBar()->height();
   StartTwoPlayers(3);
 
   playtest::ChangeSettings([](vcl::TForm&) { FullScreen = true; });
   EXPECT_TRUE(MainScreen->InFullScreen());
+  // Asked of the window manager too, which would otherwise keep its title
+  // bar on the screen and push the bottom lines off it.
+  EXPECT_TRUE(frame->windowState() & Qt::WindowFullScreen);
   EXPECT_EQ(frame->pos(), QPoint(0, 0));
   EXPECT_EQ(MainScreen->Widget()->pos(), QPoint(0, 0));
   EXPECT_LE(MainScreen->MenuBar()->geometry().bottom(), -1) << "the menu bar is off the screen";
@@ -121,7 +125,8 @@ TEST_F(ScreenAfterCommandsTest, LeavingFullScreenPutsTheWindowBackWhereItWas) {
 
   playtest::ChangeSettings([](vcl::TForm&) { FullScreen = false; });
   EXPECT_FALSE(MainScreen->InFullScreen());
-  EXPECT_EQ(frame->pos(), place);
+  EXPECT_FALSE(frame->windowState() & Qt::WindowFullScreen);
+  EXPECT_EQ(frame->geometry().topLeft(), place);
   EXPECT_EQ(MainScreen->ClientWidth(), 800);
   EXPECT_EQ(MainScreen->ClientHeight(), 576);
   EXPECT_EQ(MainScreen->MenuBar()->geometry().top(), 0);

@@ -106,7 +106,7 @@ void ChangeSettings(const std::function<void(vcl::TForm&)>& change) {
   testcommon::SetWatchedModalHook([&](vcl::TForm& form) {
     ASSERT_EQ(&form, Options);
     change(form);
-    form.SetModalResult(2);
+    if (form.ModalResult() == 0) form.SetModalResult(2);
   });
   MainScreen->o_button->Show();
   ClickAt(MainScreen->o_button->Left() + 5, MainScreen->o_button->Top() + 5);

@@ -54,7 +54,8 @@ void LayTile(const vcl::TImage* tile, int x, int y);
 
 // The settings command through the "o" button, with the real settings window
 // (made by the caller); `change` runs in its modal loop and stands for what
-// the player did there, and the window is then cancelled.
+// the player did there, and the window is then cancelled unless `change`
+// closed it itself (with its OK button).
 void ChangeSettings(const std::function<void(vcl::TForm& window)>& change);
 
 // Pixels of the main window where the screen differs from a full paint of

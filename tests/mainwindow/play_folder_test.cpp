@@ -3,6 +3,10 @@
 // bytes of the game's stored names. The game starts, plays and writes there.
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QPoint>
+#include <QWidget>
+
 #include <filesystem>
 
 #include "game/Procs.h"
@@ -11,7 +15,10 @@
 #include "platform/audio/Audio.h"
 #include "platform/rtl/Cp1251.h"
 #include "play_env.h"
+#include "platform/vcl/TestSupport.h"
+#include "platform/vcl/WinCtrls.h"
 #include "windows/Images.h"
+#include "windows/Optns.h"
 #include "windows/newgame.h"
 
 namespace fs = std::filesystem;
@@ -73,6 +80,38 @@ TEST_F(FarFolderTest, GameStartsPlaysAMoveAndTheSongAndLeavesItsFilesThere) {
   ASSERT_EQ(settings.size(), 1070u);
   EXPECT_EQ(std::string(settings.begin() + 105, settings.begin() + 105 + settings[104]), "GRAFIX\\lexaro.bmp");
   EXPECT_EQ(fs::file_size(folder_->Path() / rtl::Cp1251ToUtf8(ProfileFileName(rtl::Ansi("ИГРОК")))), 126u);
+}
+
+// A click in the middle of a windowed control of the settings window.
+void ClickInSettings(vcl::TForm& window, const vcl::TWinControl& control) {
+  const QPoint p = control.Widget()->mapTo(window.Widget(), QPoint(control.Width() / 2, control.Height() / 2));
+  vcl::test::Click(window, p.x(), p.y());
+  vcl::Application->ProcessMessages();
+}
+
+// The file dialog names a picture of the folder by its full name, longer than
+// the settings file keeps: the window keeps it by its name in the folder.
+TEST_F(FarFolderTest, APictureOfTheFolderBecomesTheBackgroundThroughTheSettingsWindow) {
+  ASSERT_TRUE(mwtest::ErrorBoxes.empty()) << mwtest::ErrorBoxes.front();
+  const std::string offered = AppDir + "\\GRAFIX\\HallFame.bmp";
+  ASSERT_GT(offered.size(), 255u);
+  vcl::SetFileDialogHook([&](const std::string&, const std::string&) { return offered; });
+  vcl::Application->CreateForm(Options);
+  std::string shown;
+  const QRgb before = vcl::test::ScreenImage(*MainScreen).pixel(2, 2);
+  ChangeSettings([&](vcl::TForm& window) {
+    Options->PageControl1->SetActivePageIndex(5);
+    ClickInSettings(window, *Options->Button1);
+    shown = Options->Bgrpath->Caption();
+    ClickInSettings(window, *Options->OKButton);
+  });
+  vcl::SetFileDialogHook(nullptr);
+  delete Options;
+  Options = nullptr;
+  EXPECT_TRUE(mwtest::ErrorBoxes.empty()) << mwtest::ErrorBoxes.front();
+  EXPECT_EQ(shown, "GRAFIX\\HallFame.bmp");
+  EXPECT_EQ(BackgroundFile.str(), "GRAFIX\\HallFame.bmp");
+  EXPECT_NE(vcl::test::ScreenImage(*MainScreen).pixel(2, 2), before) << "the new picture is on the screen";
 }
 
 }  // namespace

@@ -23,6 +23,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// A disk path (UTF-8, '/') as the game writes it: Windows-1251 and '\'.
+std::string GameName(const std::string& disk) {
+    std::string name = rtl::Ansi(disk);
+    std::replace(name.begin(), name.end(), '/', '\\');
+    return name;
+}
+
 class RtlFiles : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -158,7 +165,7 @@ TEST_F(RtlFiles, TheProgramFolderIsReachedWhateverItsNameAndLength) {
     fs::current_path(program);
     const std::string appDir = rtl::TakeProgramFolder();
     fs::current_path(dir_);
-    EXPECT_EQ(appDir, rtl::Ansi(dir_.string() + "/?/" + std::string(120, 'a') + "/" + std::string(120, 'b') + "/jos?"));
+    EXPECT_EQ(appDir, GameName(dir_.string() + "/?/" + std::string(120, 'a') + "/" + std::string(120, 'b') + "/jos?"));
     EXPECT_GT(appDir.size(), 255u);
 
     EXPECT_EQ(rtl::ResolveName(appDir + "\\GRAFIX\\lexaro.bmp"), (program / "GRAFIX/lexaro.bmp").string());
@@ -172,13 +179,26 @@ TEST_F(RtlFiles, TheProgramFolderIsReachedWhateverItsNameAndLength) {
     // other: its "?" meets the first folder shown alike, which is not ours.
     EXPECT_EQ(rtl::ResolveName(appDir + "x\\lexaro.ini"),
               (sibling / std::string(120, 'a') / std::string(120, 'b') / "jos?x/lexaro.ini").string());
+    // A name inside the folder, as the file dialog gives it, is cut to its
+    // name there; any other is kept whole.
+    const struct {
+        std::string given, kept;
+    } relative[] = {
+        {appDir + "\\GRAFIX\\HallFame.bmp", "GRAFIX\\HallFame.bmp"},
+        {appDir + "/GRAFIX/HallFame.bmp", "GRAFIX/HallFame.bmp"},
+        {appDir + "x\\lexaro.bmp", appDir + "x\\lexaro.bmp"},
+        {GameName(sibling.string()) + "\\GRAFIX\\lexaro.bmp", GameName(sibling.string()) + "\\GRAFIX\\lexaro.bmp"},
+        {"GRAFIX\\lexaro.bmp", "GRAFIX\\lexaro.bmp"},
+        {appDir, appDir},
+    };
+    for (const auto& c : relative) EXPECT_EQ(rtl::ProgramRelativeName(c.given), c.kept) << c.given;
     fs::current_path(dir_);
 }
 
 TEST_F(RtlFiles, CurrentDirectoryIsAGameName) {
     fs::create_directories("Папка/Sub");
     EXPECT_TRUE(rtl::SetCurrentDir(rtl::Ansi("ПАПКА\\sub")));
-    EXPECT_EQ(rtl::GetCurrentDir(), rtl::Ansi(dir_.string() + "/Папка/Sub"));
+    EXPECT_EQ(rtl::GetCurrentDir(), GameName(dir_.string() + "/Папка/Sub"));
     EXPECT_FALSE(rtl::SetCurrentDir("nowhere"));
     EXPECT_TRUE(rtl::SetCurrentDir(rtl::Ansi("..\\..")));
     EXPECT_EQ(fs::current_path(), dir_);

@@ -183,6 +183,49 @@ TEST(Overlay, TheMessageBoxIsDrawnInsideTheMainWindowWithItsCaption) {
   EXPECT_TRUE(centred);
 }
 
+// A name far wider than the main window (a file in a long folder) is broken
+// into lines: the box, both its edges and all its text stay on the main window.
+TEST(Overlay, TheMessageBoxBreaksALongNameIntoLinesInsideTheMainWindow) {
+  SetMessageBoxHook({});
+  const std::string text = rtl::Ansi("Не удается открыть файл \"") + std::string(300, 'z') + "\"";
+  TRect outer;
+  int inkLines = 0, inkLeft = 100000, inkRight = -1;
+  SetModalHook([&](TForm& box) {
+    const QPoint at = vcltest::MainForm->Widget()->mapFromGlobal(box.Frame()->mapToGlobal(QPoint(0, 0)));
+    outer = Bounds(at.x(), at.y(), box.OuterWidth(), box.OuterHeight());
+    TButton* ok = nullptr;
+    for (int i = 0; i < box.ControlCount(); ++i)
+      if (auto* b = dynamic_cast<TButton*>(box.Controls(i))) ok = b;
+    ASSERT_NE(ok, nullptr);
+    // Dark pixels between the caption bar and the OK button: the text.
+    const QImage shot = test::ScreenImage(*vcltest::MainForm);
+    const QPoint client = vcltest::MainForm->Widget()->mapFromGlobal(box.Widget()->mapToGlobal(QPoint(0, 0)));
+    bool inLine = false;
+    for (int y = client.y(); y < client.y() + ok->Top(); ++y) {
+      bool ink = false;
+      for (int x = std::max(client.x(), 0); x < std::min(client.x() + box.Width(), 800); ++x) {
+        if (qGray(shot.pixel(x, y)) >= 100) continue;
+        ink = true;
+        inkLeft = std::min(inkLeft, x);
+        inkRight = std::max(inkRight, x);
+      }
+      if (ink && !inLine) ++inkLines;
+      inLine = ink;
+    }
+    test::Click(box, ok->Left() + 5, ok->Top() + 5);
+  });
+  EXPECT_EQ(MessageBox(text, rtl::Ansi("Замечание")), mrOk);
+  SetModalHook({});
+  SetMessageBoxHook([](const std::string& t, const std::string&) { vcltest::ErrorBoxes.push_back(t); });
+  EXPECT_GE(outer.Left, 0);
+  EXPECT_GE(outer.Top, 0);
+  EXPECT_LE(outer.Right, 800);
+  EXPECT_LE(outer.Bottom, 576);
+  EXPECT_GE(inkLines, 4) << "300 letters take several lines";
+  EXPECT_GT(inkLeft, outer.Left + 4);
+  EXPECT_LT(inkRight, outer.Right - 4);
+}
+
 // The tool tip the main window shows with the mouse resting at (x, y), or
 // empty when none shows.
 QString TipAt(int x, int y) {

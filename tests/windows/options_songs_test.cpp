@@ -50,7 +50,7 @@ class PlayList : public ::testing::Test {
     for (const char* f : {"Rain.ogg", "WALTZ.MID", "Night.mp3", "notes.txt"}) std::ofstream(music_ / f) << "x";
     vcl::SetFolderDialogHook([this](const std::string& title, const std::string&) {
       dialogTitle_ = title;
-      return music_.string();
+      return rtl::DiskToGameName(music_.string());  // as the folder dialog names it
     });
   }
   void TearDown() override {
@@ -139,7 +139,8 @@ TEST_F(PlayList, AFolderTooLongForTheSongFileIsRefused) {
     fs::create_directories(folder);
     std::ofstream(folder / "Deep.mid") << "x";
     ASSERT_EQ(rtl::DiskToGameName(folder.string()).size() + 1, c.length);
-    vcl::SetFolderDialogHook([&](const std::string&, const std::string&) { return folder.string(); });
+    vcl::SetFolderDialogHook(
+        [&](const std::string&, const std::string&) { return rtl::DiskToGameName(folder.string()); });
     Open(4, true, [&] {
       ChooseMusicFolder();
       ASSERT_EQ(Options->FileListBox->Items(), std::vector<std::string>{"Deep.mid"});

@@ -227,6 +227,39 @@ TEST_F(WordListsPage, TheCommentFieldBelongsToTheWordItShowsAfterTabbingIntoTheO
   EXPECT_EQ(ReadText("diction.user.del.txt"), Ansi("ПЕС=!собака\r\nМЫШЬ\r\n")) << "typed where Tab put the cursor";
 }
 
+// Tab with the given shift keys, sent to the focused control as the window
+// system sends it.
+void PressTab(vcl::TShiftState shift) {
+  vcl::test::KeyDown(*Options, vcl::VK_TAB, shift);
+  vcl::test::KeyUp(*Options, vcl::VK_TAB, shift);
+  vcl::Application->ProcessMessages();
+}
+
+TEST_F(WordListsPage, TabLeavesTheCommentFieldAndTypesNoTab) {
+  WriteText("diction.user.add.txt", Ansi("КОТ=кошка\r\n"));
+  Open(2, true, [] {
+    ClickWord(*Options->ListBox1, 0);
+    // Each way out, and the other way back in.
+    const vcl::TShiftState there[] = {{}, vcl::ssShift};
+    const vcl::TShiftState back[] = {vcl::ssShift, {}};
+    for (int i = 0; i < 2; ++i) {
+      ClickOn(*Options->Memo1);
+      ASSERT_TRUE(Options->Memo1->Focused());
+      PressTab(there[i]);
+      EXPECT_FALSE(Options->Memo1->Focused()) << "case " << i;
+      PressTab(back[i]);
+      EXPECT_TRUE(Options->Memo1->Focused()) << "case " << i;
+    }
+    PressTab(vcl::ssCtrl);
+    Type("!");
+    EXPECT_EQ(Options->Memo1->Text().find('\t'), std::string::npos);
+    ClickOn(*Options->Edit1);
+    Key(27);
+  });
+  const std::string stored = ReadText("diction.user.add.txt");
+  EXPECT_EQ(stored.find('\t'), std::string::npos) << stored;
+}
+
 TEST_F(WordListsPage, TheButtonsAreNotStopsOfTheTabOrder) {
   Open(2, true, [] {
     const std::vector<vcl::TWinControl*> buttons = {Options->SpeedButton1, Options->SpeedButton2,
