@@ -17,8 +17,8 @@ namespace rtl {
 // first component that does not exist on, the rest is kept as given, so a new
 // file can be created under that name. A name a folder listing gave
 // (FolderEntries) comes back to its own file, after any entry whose own
-// spelling matches. Relative names
-// stay relative (to the current directory); a trailing separator is kept.
+// spelling matches. Relative names stay relative (to the current
+// directory); a trailing separator is kept.
 // A name that begins with the program folder's game name (TakeProgramFolder)
 // begins with that folder's exact disk path.
 std::string ResolveName(std::string_view name);
