@@ -76,19 +76,23 @@ void WriteHallToSettingsFile() {
 }  // namespace
 
 int TMainScreen::EnterHallOfFame(std::string_view Name, unsigned Score) {
+  // Compared as stored: a score of 2000 or more is kept as less than itself,
+  // and its entry must not pass for an older, different one.
+  const THallEntry entry = MakeEntry(Name, Score);
+  const unsigned value = EntryValue(entry);
   if (!ShowInterimResults)
     for (int p = 1; p <= kPlaces; ++p)
-      if (HallOfFame[p].Name.view() == Name && EntryValue(HallOfFame[p]) >= Score) return 0;
+      if (HallOfFame[p].Name.view() == Name && EntryValue(HallOfFame[p]) >= value) return 0;
   int place = 0;
   for (int p = 1; p <= kPlaces && place == 0; ++p)
-    if (EntryValue(HallOfFame[p]) < Score) place = p;
+    if (EntryValue(HallOfFame[p]) < value) place = p;
   if (place == 0) return 0;
   // Place 7 goes to the eighth entry, which a removal below brings back.
   for (int p = kPlaces + 1; p > place; --p) HallOfFame[p] = HallOfFame[p - 1];
-  HallOfFame[place] = MakeEntry(Name, Score);
+  HallOfFame[place] = entry;
   if (!ShowInterimResults)
     for (int p = 1; p <= kPlaces; ++p) {
-      if (HallOfFame[p].Name.view() != Name || EntryValue(HallOfFame[p]) == Score) continue;
+      if (HallOfFame[p].Name.view() != Name || EntryValue(HallOfFame[p]) == value) continue;
       for (int q = p; q <= kPlaces; ++q) HallOfFame[q] = HallOfFame[q + 1];
       break;
     }

@@ -46,6 +46,23 @@ void ApplyHintLook() {
   QToolTip::setPalette(pal);
 }
 
+// The exclusion items' picture, a red cross, drawn here because the form
+// carried it rather than a file. Its corner colour is left out when shown.
+void DrawDelPicture(vcl::TBitmap& b) {
+  b.SetSize(16, 16);
+  vcl::TCanvas& c = b.Canvas();
+  c.Brush().SetColor(vcl::clFuchsia);
+  c.FillRect(vcl::Rect(0, 0, 16, 16));
+  for (const bool core : {false, true})
+    for (int i = 3; i <= 12; ++i)
+      for (int d = core ? 0 : -1; d <= (core ? 0 : 1); ++d) {
+        const vcl::TColor colour = core ? vcl::RGB(235, 40, 30) : vcl::RGB(120, 0, 0);
+        c.SetPixel(i + d, i, colour);
+        c.SetPixel(15 - i - d, i, colour);
+      }
+  b.SetTransparent(true);
+}
+
 }  // namespace
 
 TMainScreen::TMainScreen(vcl::TComponent* owner) : vcl::TForm(owner) {
@@ -214,6 +231,7 @@ void TMainScreen::CreateComponents() {
     l->SetCursor(vcl::crHandPoint);
   }
   picture(DelImage, "DelImage", 0, 0, 16, 16, false, true);
+  DrawDelPicture(DelImage->Picture().Bitmap());
 
   // The status line: a light and a dark copy under the coloured text.
   label(MainMessageDark, "MainMessageDark", 166, 18, 466, 26, "TagirCTT", 21, vcl::fsBold, vcl::clBlack);

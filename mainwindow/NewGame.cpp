@@ -267,8 +267,11 @@ void TMainScreen::ShowGameScreen() {
     }
   }
   for (vcl::TControl* c : std::initializer_list<vcl::TControl*>{Score1, Score2, Time1, Time2, RxLabel4}) c->Show();
+  // A game that ended inside the computer's move left save and restore
+  // disabled; the turn flow disables them again while the computer moves.
   for (vcl::TImage* b : {i_button, o_button, l_button, s_button}) {
     b->Show();
+    b->SetEnabled(true);
     DrawShadow(b, b->Left(), b->Top() + 7, 256, true);
   }
   if (ButtonBitmaps.size() > 2) {

@@ -166,6 +166,7 @@ void TMainScreen::RightMBClick(vcl::TObject* Sender, vcl::TMouseButton Button, v
     item->SetName(name);
     if (caption != "-") item->OnClick = [this](vcl::TObject* s) { contextitemClick(s); };
     items->Add(item);
+    return item;
   };
   for (int p = 1; p <= 2; ++p)
     for (int row = 1; row <= 100 && !LaidWords[row][p].Word.empty(); ++row)
@@ -180,7 +181,9 @@ void TMainScreen::RightMBClick(vcl::TObject* Sender, vcl::TMouseButton Button, v
         const TLaidWord& w = LaidWords[row][p];
         if (!w.Word.empty() && AllLetters(w.Word.view()) && RunsThrough(w, x, y))
           add(rtl::Ansi("Исключить ") + ConvertWordCoding(w.Word.view(), 1), 1,
-              "contextitemdel" + std::to_string(p) + std::to_string(row));
+              "contextitemdel" + std::to_string(p) + std::to_string(row))
+              ->Bitmap()
+              .Assign(&DelImage->Picture().Bitmap());
       }
     }
   }

@@ -65,6 +65,20 @@ L* MakeText(vcl::TForm* form, const char* name, int left, int top, int width, in
 
 const std::string kLineBreak = "\r\n";
 
+// A name as one line: a line break read from a damaged file would push every
+// later name off its score.
+std::string OneLine(const THallEntry& e) {
+  std::string name;
+  bool inBreak = false;
+  for (char c : e.Name.view()) {
+    const bool lineBreak = c == '\r' || c == '\n';
+    if (!lineBreak) name += c;
+    else if (!inBreak) name += ' ';
+    inBreak = lineBreak;
+  }
+  return name;
+}
+
 }  // namespace
 
 THallFame* HallFame = nullptr;
@@ -210,14 +224,14 @@ void THallFame::FormActivate(vcl::TObject*) {
     LeaderImage->Picture().Clear();
   } else {
     NoList->SetVisible(false);
-    LeaderName->SetCaption(HallOfFame[1].Name.str() + kLineBreak + HallScoreText(HallOfFame[1]));
+    LeaderName->SetCaption(OneLine(HallOfFame[1]) + kLineBreak + HallScoreText(HallOfFame[1]));
     ShowLeaderPortrait(HallOfFame[1].Name.str());
   }
   std::string list, points, numbers;
   for (int p = 2; p <= 7; ++p) {
     const THallEntry& e = HallOfFame[p];
     if (e.Low == "0") break;
-    list += e.Name.str() + kLineBreak;
+    list += OneLine(e) + kLineBreak;
     points += HallScoreText(e) + kLineBreak;
     numbers += std::to_string(p) + kLineBreak;
   }

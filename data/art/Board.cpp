@@ -116,18 +116,21 @@ QImage board() {
     return img;
 }
 
-// The backdrop of the face-down tiles, laid exactly over the cells; the
-// tile of cell (x, y) stands at (2 + 28(x-1), 1 + 28(y-1)) of it.
+// The backdrop of the face-down tiles, laid over the cells from the left
+// grid line to the last cell's right and bottom pixels, so that no premium
+// colour shows beside it; the tile of cell (x, y) stands at
+// (2 + 28(x-1), 1 + 28(y-1)) of it.
 QImage choiceField() {
-    QImage img = canvas(419, 418, QColor(0x1C, 0x4A, 0x42));
+    constexpr int w = kPitch * 15, h = kPitch * 15 - 1;
+    QImage img = canvas(w, h, QColor(0x1C, 0x4A, 0x42));
     QPainter p(&img);
-    QRadialGradient g(QPointF(209, 209), 300);
+    QRadialGradient g(QPointF(w / 2.0, h / 2.0), 300);
     g.setColorAt(0, QColor(0x2A, 0x66, 0x5A));
     g.setColorAt(1, QColor(0x12, 0x36, 0x30));
     p.fillRect(img.rect(), g);
     Noise n;
     for (int i = 0; i < 9000; ++i)
-        p.fillRect(QRect(n.next(419), n.next(418), 1, 1), QColor(255, 255, 255, 6 + n.next(10)));
+        p.fillRect(QRect(n.next(w), n.next(h), 1, 1), QColor(255, 255, 255, 6 + n.next(10)));
     smooth(p);
     p.setPen(QPen(QColor(0, 0, 0, 60), 1));
     p.setBrush(QColor(0, 0, 0, 28));
@@ -136,7 +139,7 @@ QImage choiceField() {
             p.drawRoundedRect(QRectF(1.5 + kPitch * x, 0.5 + kPitch * y, 25, 25), 4, 4);
     p.setPen(QPen(QColor(0xE8, 0xDD, 0xB5, 70), 1));
     p.setBrush(Qt::NoBrush);
-    p.drawRect(QRectF(0.5, 0.5, 418, 417));
+    p.drawRect(QRectF(0.5, 0.5, w - 1, h - 1));
     return img;
 }
 

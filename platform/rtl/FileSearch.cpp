@@ -1,7 +1,6 @@
 #include "platform/rtl/FileSearch.h"
 
 #include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -78,35 +77,28 @@ std::vector<TSearchRec> FindFiles(std::string_view pattern, int attr) {
   if (dir.empty() || dir.back() != '/') dir += '/';
 
   std::vector<TSearchRec> found;
-  DIR* d = opendir(dir.c_str());
-  if (!d) return found;
   // Entries whose kind the caller did not ask for are left out; read-only and
   // archive bits never exclude anything.
   const int excluded = ~attr & (faHidden | faSysFile | faVolumeID | faDirectory);
-  while (const dirent* e = readdir(d)) {
-    std::string diskName = e->d_name;
-    std::string name = DiskToGameName(diskName);
-    if (!MatchesMask(name, mask)) continue;
+  for (const TFolderEntry& e : FolderEntries(dir)) {
+    const std::string& diskName = e.Disk;
+    if (!MatchesMask(e.Game, mask)) continue;
     struct stat st {};
     if (stat((dir + diskName).c_str(), &st) != 0) continue;  // a dangling link
     TSearchRec rec;
-    rec.Name = name;
+    rec.Name = e.Game;
     if (S_ISDIR(st.st_mode)) {
       rec.Attr = faDirectory;
     } else {
       rec.Attr = S_ISREG(st.st_mode) ? faArchive : faSysFile;
       rec.Size = static_cast<std::uint64_t>(st.st_size);
     }
-    rec.Arrived = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-    struct statx sx {};
-    if (statx(AT_FDCWD, (dir + diskName).c_str(), 0, STATX_BTIME, &sx) == 0 && (sx.stx_mask & STATX_BTIME))
-      rec.Arrived = static_cast<std::int64_t>(sx.stx_btime.tv_sec) * 1000000000 + sx.stx_btime.tv_nsec;
+    rec.Arrived = ArrivalTime(dir + diskName);
     if (diskName.size() > 1 && diskName[0] == '.' && diskName != "..") rec.Attr |= faHidden;
     if (access((dir + diskName).c_str(), W_OK) != 0) rec.Attr |= faReadOnly;
     if (rec.Attr & excluded) continue;
     found.push_back(std::move(rec));
   }
-  closedir(d);
   std::sort(found.begin(), found.end(),
             [](const TSearchRec& a, const TSearchRec& b) { return a.Name < b.Name; });
   return found;

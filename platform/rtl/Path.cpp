@@ -6,7 +6,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <cstdio>
+#include <fcntl.h>
+#include <map>
 #include <vector>
 
 #include "platform/rtl/Cp1251.h"
@@ -20,24 +23,6 @@ bool IsSep(char c) { return c == '\\' || c == '/'; }
 // The program folder: its game name and its exact disk path.
 std::string programGameName;
 std::string programDiskPath;
-
-// The keys under which a disk entry matches a game name component: its text
-// in Windows-1251, upper case. A name that is not UTF-8 is taken as
-// Windows-1251 bytes. A UTF-8 name with a character the code page lacks has
-// only its shown form, with '?' for that character, as its loose key.
-void EntryKeys(const std::string& entry, std::string& exact, std::string& loose) {
-    exact.clear();
-    loose.clear();
-    std::string text;
-    if (!IsValidUtf8(entry)) {
-        exact = AnsiUpperCase(entry);
-        loose = AnsiUpperCase(Utf8ToCp1251(entry));
-    } else if (TryUtf8ToCp1251(entry, text)) {
-        exact = AnsiUpperCase(text);
-    } else {
-        loose = AnsiUpperCase(text);
-    }
-}
 
 std::string CurrentDiskDir() {
     std::vector<char> buf(4096);
@@ -66,26 +51,24 @@ bool Exists(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0;
 }
 
-// The entry of directory dir (disk path; "" is the current directory) that
-// matches the component without regard to case, or "". An entry matched by
-// its exact key goes before one matched by its loose key.
+// The entry of directory dir (disk path; "" is the current directory) whose
+// game name matches the component without regard to case, or "". A name of
+// the entry's own spelling goes before a shown or numbered one; of two names
+// spelled alike in other letter cases, the first in name order.
 std::string FindEntry(const std::string& dir, const std::string& wantedKey) {
-    DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
-    if (!d) return {};
-    std::string best, bestLoose;
-    std::string exact, loose;
-    while (dirent* e = ::readdir(d)) {
-        std::string n = e->d_name;
-        if (n == "." || n == "..") continue;
-        EntryKeys(n, exact, loose);
-        if (exact == wantedKey) {
-            if (best.empty() || n < best) best = n;
-        } else if (!loose.empty() && loose == wantedKey) {
-            if (bestLoose.empty() || n < bestLoose) bestLoose = n;
+    std::string best, bestShown;
+    for (const TFolderEntry& e : FolderEntries(dir)) {
+        if (e.Disk == "." || e.Disk == "..") continue;
+        // Raw Windows-1251 bytes on disk are that name's own spelling too.
+        const bool own = e.Spelled ? AnsiUpperCase(e.Game) == wantedKey
+                                   : !IsValidUtf8(e.Disk) && AnsiUpperCase(e.Disk) == wantedKey;
+        if (own) {
+            if (best.empty() || e.Disk < best) best = e.Disk;
+        } else if (!e.Spelled && AnsiUpperCase(e.Game) == wantedKey) {
+            if (bestShown.empty() || e.Disk < bestShown) bestShown = e.Disk;
         }
     }
-    ::closedir(d);
-    return best.empty() ? bestLoose : best;
+    return best.empty() ? bestShown : best;
 }
 
 std::string Join(const std::string& base, const std::string& part) {
@@ -145,6 +128,46 @@ std::string DiskToGameName(std::string_view diskPath) {
     for (char& c : name)
         if (c == '/') c = '\\';
     return name;
+}
+
+std::int64_t ArrivalTime(const std::string& diskPath) {
+    struct statx sx {};
+    if (::statx(AT_FDCWD, diskPath.c_str(), 0, STATX_BTIME | STATX_MTIME, &sx) != 0) return 0;
+    const auto ns = [](const statx_timestamp& t) { return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec; };
+    return (sx.stx_mask & STATX_BTIME) ? ns(sx.stx_btime) : ns(sx.stx_mtime);
+}
+
+std::vector<TFolderEntry> FolderEntries(const std::string& diskDir) {
+    std::vector<TFolderEntry> entries;
+    DIR* d = ::opendir(diskDir.empty() ? "." : diskDir.c_str());
+    if (!d) return entries;
+    while (const dirent* e = ::readdir(d)) {
+        TFolderEntry entry;
+        entry.Disk = e->d_name;
+        entry.Spelled = IsValidUtf8(entry.Disk) && TryUtf8ToCp1251(entry.Disk, entry.Game);
+        if (!entry.Spelled) entry.Game = Utf8ToCp1251(entry.Disk);
+        entries.push_back(std::move(entry));
+    }
+    ::closedir(d);
+    // Names shown alike get numbers in the order their files came into the
+    // folder (by name where that is the same), so that a file added later
+    // never takes the name another file had.
+    std::map<std::string, std::vector<std::pair<std::int64_t, TFolderEntry*>>> alike;
+    for (TFolderEntry& e : entries)
+        if (!e.Spelled) alike[AnsiUpperCase(e.Game)].emplace_back(0, &e);
+    for (auto& [key, group] : alike) {
+        if (group.size() < 2) continue;
+        for (auto& [arrived, e] : group) arrived = ArrivalTime(Join(diskDir, e->Disk));
+        std::sort(group.begin(), group.end(), [](const auto& a, const auto& b) {
+            return a.first != b.first ? a.first < b.first : a.second->Disk < b.second->Disk;
+        });
+        for (std::size_t k = 1; k < group.size(); ++k) {
+            std::string& name = group[k].second->Game;
+            const std::size_t dot = name.rfind('.');
+            name.insert(dot == std::string::npos ? name.size() : dot, "~" + std::to_string(k + 1));
+        }
+    }
+    return entries;
 }
 
 bool FileExists(std::string_view name) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace rtl {
 
@@ -14,10 +15,10 @@ namespace rtl {
 // to UTF-8 and matched without regard to case against what exists (an exact
 // match first, else the first case-insensitive one in name order). From the
 // first component that does not exist on, the rest is kept as given, so a new
-// file can be created under that name. A '?' that stands for a character the
-// code page lacks matches that character (a name shown from the disk comes
-// back to its file), after any entry that matches without one. Relative names
-// stay relative (to the current directory); a trailing separator is kept.
+// file can be created under that name. A name a folder listing gave
+// (FolderEntries) comes back to its own file, after any entry whose own
+// spelling matches. Relative names stay relative (to the current
+// directory); a trailing separator is kept.
 // A name that begins with the program folder's game name (TakeProgramFolder)
 // begins with that folder's exact disk path.
 std::string ResolveName(std::string_view name);
@@ -28,6 +29,24 @@ std::string ResolveRegularFile(std::string_view name);
 // A disk path (UTF-8) as a game name (Windows-1251; characters without a code
 // become '?'; '\' separators, as the game writes its names).
 std::string DiskToGameName(std::string_view diskPath);
+
+// One entry of a folder on disk and the game name it goes by.
+struct TFolderEntry {
+    std::string Disk;      // the name on disk
+    std::string Game;      // Windows-1251
+    bool Spelled = false;  // Game is the disk name's own spelling
+};
+// The entries of a disk folder ("" the current one), "." and ".." included,
+// in no particular order. A name with a character the code page lacks (or not
+// UTF-8) shows '?' for it; of several such names that show alike, the one
+// whose file came into the folder first keeps that form and each later one
+// gets "~2", "~3" ... before its extension ("??.mid", "??~2.mid"), so that
+// every file has a name of its own that stays with it when files are added.
+std::vector<TFolderEntry> FolderEntries(const std::string& diskDir);
+// When the entry came into its folder, in nanoseconds: its birth time where
+// the file system keeps one, else the last change of its contents; 0 when
+// it cannot be read.
+std::int64_t ArrivalTime(const std::string& diskPath);
 
 // A regular file (or anything but a directory) exists under this name.
 bool FileExists(std::string_view name);

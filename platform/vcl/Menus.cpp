@@ -1,6 +1,8 @@
 #include "platform/vcl/Menus.h"
 
 #include <QAction>
+#include <QIcon>
+#include <QPixmap>
 #include <QCursor>
 #include <QKeySequence>
 #include <QMenu>
@@ -11,6 +13,7 @@
 
 #include "platform/rtl/Cp1251.h"
 #include "platform/vcl/Controls.h"
+#include "platform/vcl/Graphics.h"
 #include "platform/vcl/MenuSupport.h"
 #include "platform/vcl/QtBridge.h"
 
@@ -86,6 +89,7 @@ void FillQtMenu(QWidget* menu, TMenuItem* root) {
     }
     QAction* action = bar ? bar->addAction(text) : qmenu->addAction(text);
     action->setEnabled(item->Enabled());
+    if (!item->Bitmap().Empty()) action->setIcon(QIcon(QPixmap::fromImage(item->Bitmap().DrawnImage())));
     if (item->Checked() || item->RadioItem()) {
       action->setCheckable(true);
       action->setChecked(item->Checked());
@@ -125,6 +129,11 @@ TMenuItem::~TMenuItem() {
   AliveItems().erase(this);
   while (!items_.empty()) delete items_.back();
   if (parent_) parent_->Remove(this);
+}
+
+TBitmap& TMenuItem::Bitmap() {
+  if (!bitmap_) bitmap_ = std::make_unique<TBitmap>();
+  return *bitmap_;
 }
 
 TMenu* TMenuItem::Menu() const {

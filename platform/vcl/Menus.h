@@ -4,6 +4,7 @@
 // screen follows.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 namespace vcl {
 
 class TMenu;
+class TBitmap;
 
 class TMenuItem : public TComponent {
  public:
@@ -37,6 +39,9 @@ class TMenuItem : public TComponent {
   void SetShortCut(TShortCut s);
   const std::string& Hint() const { return hint_; }
   void SetHint(const std::string& h) { hint_ = h; }
+  // The picture beside the caption; none while empty. A Transparent bitmap
+  // is shown without its transparent colour.
+  TBitmap& Bitmap();
 
   std::function<void(TObject* Sender)> OnClick;
   // Runs OnClick (under the error box), as choosing the item does.
@@ -73,6 +78,7 @@ class TMenuItem : public TComponent {
   int groupIndex_ = 0;
   TShortCut shortCut_ = 0;
   std::string hint_;
+  std::unique_ptr<TBitmap> bitmap_;
   std::vector<TMenuItem*> items_;
   TMenuItem* parent_ = nullptr;
   TMenu* menu_ = nullptr;  // set on the root item only

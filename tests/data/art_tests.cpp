@@ -42,7 +42,7 @@ std::vector<Picture> table() {
         // main window
         {"lexaro.bmp", 800, 600, Kind::Bmp, false},
         {"f-play.bmp", 447, 449, Kind::Bmp, false},
-        {"f-choice.bmp", 419, 418, Kind::Bmp, false},
+        {"f-choice.bmp", 420, 419, Kind::Bmp, false},  // the board's cells, to their last pixels
         {"Marker1.bmp", 11, 11, Kind::Bmp, true},
         {"ScrG1.bmp", 110, 36, Kind::Bmp, true},
         {"ScrG2.bmp", 110, 36, Kind::Bmp, true},

@@ -96,6 +96,14 @@ INSTANTIATE_TEST_SUITE_P(
         HallCase{"StoredThousandsCountInTheComparison", {{"А", "005", "1"}}, "Б", 999, true, 2,
                  {{"А", "005", "1"}, {"Б", "999", ""}}},
         HallCase{"ThreeDigitsHaveNoHighPart", {}, "ВАСЯ", 345, true, 1, {{"ВАСЯ", "345", ""}}},
+        // 2000 and more are kept as 1000 plus the last three digits, and
+        // counted as kept.
+        HallCase{"BestOnlyOverTwoThousandReplacesHisOlderEntry", {{"ВАСЯ", "300", "1"}, {"Б", "200", ""}}, "ВАСЯ",
+                 2345, false, 1, {{"ВАСЯ", "345", "1"}, {"Б", "200", ""}}},
+        HallCase{"BestOnlyOverTwoThousandKeptAlikeIsNotEnteredAgain", {{"ВАСЯ", "345", "1"}}, "ВАСЯ", 2345, false,
+                 0, {{"ВАСЯ", "345", "1"}}},
+        HallCase{"OverTwoThousandStandsWhereItsKeptFormBelongs", {{"А", "900", "1"}}, "Б", 2345, true, 2,
+                 {{"А", "900", "1"}, {"Б", "345", "1"}}},
         HallCase{"AnUnreadableScoreCountsAsAnEmptyPlace", {{"А", "9x", ""}}, "Б", 100, true, 1,
                  {{"Б", "100", ""}, {"А", "9x", ""}}}),
     [](const auto& c) { return std::string(c.param.title); });

@@ -3,6 +3,12 @@
 // move, driven through the main window as a player drives them.
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QApplication>
+#include <QImage>
+#include <QMenu>
+#include <QTimer>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -345,6 +351,49 @@ TEST_F(HintTest, WordMenuListsWordsThroughTheTile) {
   // A rack tile has no word menu.
   RightClick(RackTiles(1)[0]);
   EXPECT_EQ(MainScreen->ContextHelpMenu->Items()->Count(), 0);
+}
+
+TEST_F(HintTest, TheExclusionItemsShowTheirPictureInTheRealMenu) {
+  PlayOneRound();
+  const vcl::TImage* centre = CellImage(8, 8);
+  ASSERT_NE(centre, nullptr);
+  DictOptions[0] = 1;
+  // The menu itself, on the screen: its picture column, row by row.
+  vcl::SetPopupHook(nullptr);
+  std::vector<std::pair<std::string, int>> rows;  // caption, red pixels beside it
+  bool shown = false;
+  QTimer::singleShot(0, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) return;
+    shown = true;
+    const QImage shot = menu->grab().toImage();
+    for (QAction* a : menu->actions()) {
+      if (a->isSeparator()) continue;
+      const QRect r = menu->actionGeometry(a);
+      int red = 0;
+      for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x < r.left() + 30; ++x) {
+          const QColor c = shot.pixelColor(x, y);
+          red += c.red() > 150 && c.green() < 90 && c.blue() < 90;
+        }
+      rows.emplace_back(a->text().toStdString(), red);
+    }
+    menu->close();
+  });
+  RightClick(centre);
+  ASSERT_TRUE(shown) << "no menu came up";
+  int exclusions = 0;
+  for (const auto& [caption, red] : rows) {
+    SCOPED_TRACE(caption);
+    if (caption.rfind("Исключить ", 0) == 0) {
+      ++exclusions;
+      EXPECT_GT(red, 10);
+    } else {
+      EXPECT_EQ(red, 0) << "a look-up item has no picture";
+    }
+  }
+  EXPECT_GT(exclusions, 0);
+  EXPECT_LT(exclusions, static_cast<int>(rows.size()));
 }
 
 std::vector<std::string> ListLines() {

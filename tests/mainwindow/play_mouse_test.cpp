@@ -3,11 +3,14 @@
 // frames, blinking, and draws from a nearly empty field.
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QWidget>
 #include <algorithm>
 
 #include "mainwindow/MainScreen.h"
 #include "mainwindow/MainState.h"
 #include "platform/rtl/Clock.h"
+#include "platform/vcl/Graphics.h"
 #include "platform/vcl/TestSupport.h"
 #include "play_env.h"
 
@@ -34,6 +37,35 @@ class MouseTest : public PlayTest {
   }
   std::vector<vcl::TImage*> rack_;
 };
+
+class FieldTest : public PlayTest {};
+
+TEST_F(FieldTest, TheFaceDownFieldCoversEveryCellOfTheBoard) {
+  StartAgainstComputer(1);
+  ASSERT_EQ(GamePhase, 13);
+  ASSERT_TRUE(MainScreen->ChoiceFieldImage->Visible());
+  MainScreen->Repaint();
+  const QImage shot = MainScreen->Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  vcl::TBitmap field;
+  field.LoadFromFile("GRAFIX\\f-choice.bmp");
+  const QImage picture = field.Image().convertToFormat(QImage::Format_RGB32);
+  const int fl = MainScreen->ChoiceFieldImage->Left(), ft = MainScreen->ChoiceFieldImage->Top();
+  // The board's cells lie inside its grid lines at x = 189 + 28k and
+  // y = 61 + 28k; between the face-down tiles only the field may show, up to
+  // the last pixels of the last column and row.
+  int board = 0;
+  for (int y = 62; y <= 480; ++y)
+    for (int x = 190; x <= 608; ++x) {
+      bool underTile = false;
+      for (const vcl::TImage* t : TileImages)
+        underTile = underTile || (t->Visible() && x >= t->Left() && x < t->Left() + t->Width() && y >= t->Top() &&
+                                  y < t->Top() + t->Height());
+      if (underTile) continue;
+      const QPoint in(x - fl, y - ft);
+      board += !picture.rect().contains(in) || shot.pixel(x, y) != picture.pixel(in);
+    }
+  EXPECT_EQ(board, 0) << "pixels of the board beside the face-down field";
+}
 
 TEST_F(MouseTest, DropOnATileOfThisMoveSwapsAndCarriesTheOther) {
   vcl::TImage *a = rack_[0], *b = rack_[1];

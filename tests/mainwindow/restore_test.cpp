@@ -269,6 +269,25 @@ TEST_F(RestoreTest, SavedGameComesBackWholeAndPlaysOn) {
   EXPECT_TRUE(mwtest::ErrorBoxes.empty());
 }
 
+TEST_F(RestoreTest, SaveAndRestoreOpenAtOnceInTheGameAfterOneThatEndedInTheComputersMove) {
+  // A demonstration always ends inside a computer's move.
+  GameLimit = "Score-100 ";
+  MainScreen->N29->Click();
+  ASSERT_TRUE(GameStopped);
+  ASSERT_FALSE(DemoMode);
+  GameLimit.clear();
+  StartAgainstComputer(1);  // the human starts
+  PickLetters();
+  ASSERT_EQ(CurrentPlayer, 1);
+  ASSERT_EQ(GamePhase, 12);
+  ASSERT_EQ(LoggedWords(2), 0) << "the computer has not moved in this game";
+  SlotToClick = 0;
+  Press(MainScreen->s_button);
+  EXPECT_EQ(SaveWindowShown, 1);
+  Press(MainScreen->l_button);
+  EXPECT_EQ(SaveWindowShown, 2);
+}
+
 TEST_F(RestoreTest, ClosedWithoutRestoringKeepsTheRunningGame) {
   PlayOpening();
   if (HasFatalFailure()) return;

@@ -9,13 +9,16 @@
 #include <csignal>
 #include <cstdint>
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/rtl/Cp1251.h"
+#include "platform/rtl/FileSearch.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Path.h"
 
@@ -134,8 +137,6 @@ TEST_F(RtlFiles, ShownNamesOfUnspellableFilesComeBackToThem) {
     Put("MEDIA/Әнші.mid", "song");
     Put("MEDIA/?x.mid", "literal");
     Put("MEDIA/Әx.mid", "loose");
-    Put("MEDIA/Әy.mid", "second");
-    Put("MEDIA/Ңy.mid", "first");  // first in name order (bytes D2 before D3)
     EXPECT_EQ(rtl::DiskToGameName("Әнші.mid"), rtl::Ansi("?нші.mid"));
     struct Case {
         const char* game;  // UTF-8 here, turned into the game's code page
@@ -144,7 +145,6 @@ TEST_F(RtlFiles, ShownNamesOfUnspellableFilesComeBackToThem) {
         {"MEDIA\\?нші.mid", "MEDIA/Әнші.mid"},
         {"media\\?НШІ.MID", "MEDIA/Әнші.mid"},  // without regard to case, as every name
         {"MEDIA\\?x.mid", "MEDIA/?x.mid"},      // a name that holds '?' itself goes first
-        {"MEDIA\\?y.mid", "MEDIA/Ңy.mid"},      // of two shown alike, the first in name order
         {"MEDIA\\??.mid", "MEDIA/??.mid"},      // no such file: kept as given
     };
     for (const auto& c : cases) EXPECT_EQ(rtl::ResolveName(rtl::Ansi(c.game)), c.disk) << c.game;
@@ -154,6 +154,40 @@ TEST_F(RtlFiles, ShownNamesOfUnspellableFilesComeBackToThem) {
     std::string line;
     t.ReadLn(line);
     EXPECT_EQ(line, "song");
+}
+
+TEST_F(RtlFiles, UnspellableNamesShownAlikeEachKeepANameOfTheirOwn) {
+    // Numbered in the order the files came into the folder, not by name (中
+    // sorts before 日); the file times are kept apart by more than the file
+    // system's clock step.
+    const auto later = [] { std::this_thread::sleep_for(std::chrono::milliseconds(30)); };
+    Put("MEDIA/日本.mid", "japan");
+    later();
+    Put("MEDIA/中国.mid", "china");
+    later();
+    Put("MEDIA/Ab.mid", "plain");
+    const auto listed = [] {
+        std::vector<std::string> names;
+        for (const rtl::TSearchRec& r : rtl::FindFiles("MEDIA\\*.mid", 0)) names.push_back(r.Name);
+        return names;
+    };
+    EXPECT_EQ(listed(), (std::vector<std::string>{"??.mid", "??~2.mid", "Ab.mid"}));
+    // A file added later takes a new number and leaves the others theirs.
+    later();
+    Put("MEDIA/韓国.MID", "korea");
+    EXPECT_EQ(listed(), (std::vector<std::string>{"??.mid", "??~2.mid", "??~3.MID", "Ab.mid"}));
+    struct Case {
+        const char* game;
+        const char* content;  // "" for no such file
+    } cases[] = {
+        {"MEDIA\\??.mid", "japan"}, {"media\\??~2.MID", "china"}, {"MEDIA\\??~3.mid", "korea"},
+        {"MEDIA\\??~4.mid", ""},   {"MEDIA\\??~1.mid", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.game);
+        EXPECT_EQ(rtl::FileExists(c.game), *c.content != 0);
+        if (*c.content) EXPECT_EQ(rtl::ReadWholeFile(c.game), Bytes(c.content));
+    }
 }
 
 TEST_F(RtlFiles, TheProgramFolderIsReachedWhateverItsNameAndLength) {

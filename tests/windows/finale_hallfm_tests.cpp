@@ -173,6 +173,37 @@ TEST_F(HallFameTest, TheBarLiesUnderTheLineOfItsPlace) {
   }
 }
 
+TEST_F(HallFameTest, ALineBreakInAStoredNameKeepsEveryNameBesideItsScore) {
+  // Only a damaged settings file holds such a name.
+  for (const char* lineBreak : {"\r\n", "\n", "\r"}) {
+    SCOPED_TRACE(testing::PrintToString(std::string(lineBreak)));
+    FillHall({{"А", "700", ""}, {"Б", "600", ""}, {"В", "500", ""}, {"Г", "400", ""}, {"Д", "300", ""}});
+    HallOfFame[1].Name = rtl::Ansi("А") + lineBreak + rtl::Ansi("Я");
+    HallOfFame[3].Name = rtl::Ansi("В") + lineBreak + rtl::Ansi("Ю");
+    Open([&] {
+      h->Repaint();
+      const QImage shot = h->Widget()->grab().toImage();
+      // The list lines that show a name (white) and those that show a score
+      // (yellow) are the same four.
+      const auto linesIn = [&](const vcl::TControl& c, vcl::TColor colour) {
+        std::vector<int> lines;
+        for (int line = 0; line < 7; ++line) {
+          bool found = false;
+          for (int y = c.Top() + line * THallFame::kLinePitch; y < c.Top() + (line + 1) * THallFame::kLinePitch; ++y)
+            for (int x = c.Left(); x < c.Left() + c.Width() && !found; ++x)
+              found = vcl::FromQRgb(shot.pixel(x, y)) == colour;
+          if (found) lines.push_back(line);
+        }
+        return lines;
+      };
+      EXPECT_EQ(linesIn(*h->HallList, vcl::clWhite), (std::vector<int>{0, 1, 2, 3}));
+      EXPECT_EQ(linesIn(*h->HallPoints, vcl::clYellow), (std::vector<int>{0, 1, 2, 3}));
+      // The leader's name and score stay on their two lines.
+      EXPECT_EQ(h->LeaderName->Caption(), rtl::Ansi("А Я\r\n700"));
+    });
+  }
+}
+
 TEST_F(HallFameTest, TheLeadersPortraitIsAlwaysHisOwnOrTheDefault) {
   struct PortraitCase {
     const char* leader;

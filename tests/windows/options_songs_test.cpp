@@ -3,8 +3,10 @@
 // removing, and the controls that the music box governs.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "game/Procs.h"
 #include "options_env.h"
@@ -12,6 +14,7 @@
 #include "platform/rtl/Cp1251.h"
 #include "platform/vcl/TestSupport.h"
 #include "platform/vcl/WinCtrls.h"
+#include "platform/rtl/Files.h"
 #include "platform/rtl/Path.h"
 #include "windows/Optns.h"
 
@@ -115,6 +118,30 @@ TEST_F(PlayList, AddingFromAnotherFolderSkipsKnownNamesAndOkWritesTheFile) {
   });
   ASSERT_EQ(SongFile().size(), 1u);
   EXPECT_EQ(SongFile()[0].name, "Rain.ogg");
+}
+
+TEST_F(PlayList, SongsWhoseNamesHaveNoSpellingEachKeepAnEntryOfTheirOwn) {
+  for (const char* f : {"Rain.ogg", "WALTZ.MID", "Night.mp3", "notes.txt"}) fs::remove(music_ / f);
+  std::ofstream(music_ / "日本.mid") << "japan";
+  // Later by more than the file system's clock step, and first by name.
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  std::ofstream(music_ / "中国.mid") << "china";
+  Open(4, true, [this] {
+    ChooseMusicFolder();
+    EXPECT_EQ(Options->FileListBox->Items(), (std::vector<std::string>{"??.mid", "??~2.mid"}));
+    ClickOn(*Options->RemoveAllButton);
+    ClickOn(*Options->AddAllButton);
+    ClickOn(*Options->OKButton);
+  });
+  const std::vector<Song> songs = SongFile();
+  ASSERT_EQ(songs.size(), 2u);
+  // Each entry opens its own file, as the music engine opens it.
+  const auto content = [](const Song& s) {
+    const std::vector<std::uint8_t> b = rtl::ReadWholeFile(s.folder + s.name);
+    return std::string(b.begin(), b.end());
+  };
+  EXPECT_EQ(content(songs[0]), "japan");
+  EXPECT_EQ(content(songs[1]), "china");
 }
 
 TEST_F(PlayList, AFolderTooLongForTheSongFileIsRefused) {
