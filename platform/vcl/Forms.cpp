@@ -162,6 +162,40 @@ class InputBlocker : public QWidget {
 
 int MenuHeight(QMenuBar* bar) { return bar ? bar->sizeHint().height() : 0; }
 
+// Qt objects the layer took off the screen wait here until no event is being
+// delivered: a menu rebuilt while one of its items runs a modal window is
+// still inside its own mouse release (or shortcut) when the window closes.
+// Qt's deleteLater would free it in the nested loop, under its own event.
+struct Retired {
+  int eventDepth = 0;
+  std::vector<QPointer<QObject>> objects;
+};
+
+Retired& R() {
+  static Retired r;
+  return r;
+}
+
+void FreeRetired() {
+  if (R().eventDepth != 0) return;
+  std::vector<QPointer<QObject>> objects;
+  objects.swap(R().objects);
+  for (const QPointer<QObject>& o : objects) delete o.data();
+}
+
+// Counts the events being delivered, nested ones included.
+class LayerApplication : public QApplication {
+ public:
+  using QApplication::QApplication;
+  bool notify(QObject* receiver, QEvent* event) override {
+    ++R().eventDepth;
+    struct Leave {
+      ~Leave() { --R().eventDepth; }
+    } leave;
+    return QApplication::notify(receiver, event);
+  }
+};
+
 }  // namespace
 
 // ---- error handling and keys ----
@@ -246,6 +280,10 @@ void DispatchKeyEvent(TWinControl* target, QKeyEvent* e) {
     if (ch == 0) return;
   }
   if (Alive(target)) Guarded([&] { target->KeyPress(ch); });
+}
+
+void DeleteWhenIdle(QObject* object) {
+  if (object) R().objects.emplace_back(object);
 }
 
 void RefreshCursors() {
@@ -748,7 +786,7 @@ TApplication::TApplication() : TComponent(nullptr), qt_(std::make_unique<Qt>()) 
 TApplication::~TApplication() = default;
 
 void TApplication::Initialize() {
-  if (!QCoreApplication::instance()) qt_->app = std::make_unique<QApplication>(qt_->argc, qt_->argv);
+  if (!QCoreApplication::instance()) qt_->app = std::make_unique<LayerApplication>(qt_->argc, qt_->argv);
   if (!qt_->translator) {
     // Qt's own dialogs speak the game's language.
     qt_->translator = std::make_unique<QTranslator>();
@@ -818,11 +856,13 @@ void TApplication::FormHidden(TForm* form) {
 
 void TApplication::ProcessMessages() {
   if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::AllEvents);
+  FreeRetired();
   rtl::FireDue();
 }
 
 void TApplication::HandleMessage() {
   if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+  FreeRetired();
   rtl::FireDue();
 }
 

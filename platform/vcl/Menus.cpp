@@ -13,6 +13,7 @@
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/MenuSupport.h"
 #include "platform/vcl/QtBridge.h"
+#include "platform/vcl/WidgetSupport.h"
 
 namespace vcl {
 
@@ -103,8 +104,8 @@ void ClearQtMenu(QWidget* menu) {
   const auto actions = menu->actions();
   for (QAction* a : actions) {
     menu->removeAction(a);
-    if (QMenu* sub = a->menu()) sub->deleteLater();
-    a->deleteLater();
+    if (QMenu* sub = a->menu()) detail::DeleteWhenIdle(sub);
+    detail::DeleteWhenIdle(a);
   }
 }
 
