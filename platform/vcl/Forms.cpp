@@ -183,11 +183,26 @@ void FreeRetired() {
   for (const QPointer<QObject>& o : objects) delete o.data();
 }
 
-// Counts the events being delivered, nested ones included.
+// While a modal window is open only its own handlers run: a key typed into
+// the main window, which holds the modal window and the menu bar, is never
+// taken as a menu shortcut there and goes to the modal window as a plain key.
+// Qt asks with ShortcutOverride before it looks for a shortcut.
+bool HoldBackMenuKey(QObject* receiver, QEvent* event) {
+  if (event->type() != QEvent::ShortcutOverride) return false;
+  const auto* widget = qobject_cast<QWidget*>(receiver);
+  const TForm* main = Application->MainForm();
+  if (!widget || !main || widget->window() != main->Frame() || !Application->ModalForm()) return false;
+  event->accept();
+  return true;
+}
+
+// Counts the events being delivered, nested ones included, and holds back
+// the main window's menu keys under a modal window.
 class LayerApplication : public QApplication {
  public:
   using QApplication::QApplication;
   bool notify(QObject* receiver, QEvent* event) override {
+    if (HoldBackMenuKey(receiver, event)) return true;
     ++R().eventDepth;
     struct Leave {
       ~Leave() { --R().eventDepth; }
@@ -835,11 +850,33 @@ void TApplication::FormDestroyed(TForm* form) {
 
 TForm* TApplication::ActiveForm() const { return activeStack_.empty() ? nullptr : activeStack_.back(); }
 
+TForm* TApplication::ModalForm() const {
+  for (auto it = activeStack_.rbegin(); it != activeStack_.rend(); ++it)
+    if ((*it)->Modal()) return *it;
+  return nullptr;
+}
+
+namespace {
+
+// The standard message box drawn inside the main window. It takes the input
+// while it is up, but it is no window of the game: the window under it is
+// neither deactivated nor activated again (its opening would undo the
+// player's edits), and only the focus goes back to it.
+class MessageBoxForm : public TForm {
+ public:
+  using TForm::TForm;
+};
+
+bool IsMessageBox(const TForm* form) { return dynamic_cast<const MessageBoxForm*>(form) != nullptr; }
+
+}  // namespace
+
 void TApplication::FormShown(TForm* form) {
   TForm* previous = ActiveForm();
   if (previous == form) return;
   activeStack_.erase(std::remove(activeStack_.begin(), activeStack_.end(), form), activeStack_.end());
   activeStack_.push_back(form);
+  if (IsMessageBox(form)) return;
   if (previous) previous->Deactivate();
   form->Activate();
 }
@@ -847,7 +884,7 @@ void TApplication::FormShown(TForm* form) {
 void TApplication::FormHidden(TForm* form) {
   const bool wasActive = ActiveForm() == form;
   activeStack_.erase(std::remove(activeStack_.begin(), activeStack_.end(), form), activeStack_.end());
-  if (wasActive) {
+  if (wasActive && !IsMessageBox(form)) {
     form->Deactivate();
     // The window that was active before takes over again.
     if (!activeStack_.empty()) activeStack_.back()->Activate();
@@ -890,7 +927,7 @@ namespace {
 bool BoxInMainWindow(const std::string& text, const std::string& caption) {
   TForm* main = Application->MainForm();
   if (!main || !main->Frame()->isVisible() || (!CanAnswerBoxes() && !H().modal)) return false;
-  TForm box(nullptr);
+  MessageBoxForm box(nullptr);
   box.SetName("MessageBox");
   box.SetCaption(caption);
   box.SetBorderStyle(bsDialog);

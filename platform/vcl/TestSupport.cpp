@@ -15,6 +15,11 @@
 #include "platform/rtl/Cp1251.h"
 #include "platform/vcl/MenuSupport.h"
 
+// Qt's own entry for delivering a key press to the shortcuts first, the
+// one its test library uses.
+bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
+                                  const QString& text, bool autorep, ushort count);
+
 namespace vcl::test {
 
 namespace {
@@ -73,8 +78,13 @@ QWidget* KeyTarget(TForm& form) {
 }
 
 void SendKey(QEvent::Type type, TForm& form, int key, const QString& text, TShiftState shift) {
+  QWidget* target = KeyTarget(form);
+  // As the window system's keys do, a press is first offered to the
+  // shortcuts (the menus' keys); a key taken by one goes no further.
+  if (type == QEvent::KeyPress && qt_sendShortcutOverrideEvent(target, 0, key, QtModifiers(shift), text, false, 1))
+    return;
   QKeyEvent event(type, key, QtModifiers(shift), text);
-  QApplication::sendEvent(KeyTarget(form), &event);
+  QApplication::sendEvent(target, &event);
 }
 
 // The character a key gives, as a real key press carries it.

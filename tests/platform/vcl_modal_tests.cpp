@@ -157,4 +157,98 @@ TEST(ModalWindows, TwoOpenedOneOverTheOtherFromAMenuCloseInTurnByTheMouse) {
   Application->ProcessMessages();
 }
 
+// The OK button of a message box that is up.
+void ClickOk(TForm& box) {
+  for (int i = 0; i < box.ControlCount(); ++i)
+    if (auto* ok = dynamic_cast<TButton*>(box.Controls(i))) test::Click(box, ok->Left() + 5, ok->Top() + 5);
+}
+
+// A message box over a window is answered and gone; the window under it
+// was not opened again and has the focus back where it was.
+TEST(ModalWindows, AMessageBoxOverAWindowIsNoActivationOfIt) {
+  Dialog dialog(Application);
+  auto* edit = new TEdit(&dialog);
+  edit->SetParent(&dialog);
+  edit->SetBounds(10, 10, 120, 22);
+  int deactivations = 0;
+  dialog.OnDeactivate = [&](TObject*) { ++deactivations; };
+  SetMessageBoxHook({});
+  std::string boxCaption;
+  int activationsUnderTheBox = -1;
+  bool focusBack = false;
+  dialog.pressed = [&] {
+    // The box comes from a key, as Enter in the field closes the settings.
+    const bool focusBefore = edit->Focused();
+    MessageBox(rtl::Ansi("Недопустимое значение счета."), rtl::Ansi("Замечание"));
+    focusBack = focusBefore && edit->Focused();
+    MouseAbout(dialog);
+  };
+  SetModalHook([&](TForm& f) {
+    if (&f == &dialog) {
+      edit->SetFocus();
+      dialog.pressed();
+      dialog.pressed = [&] { dialog.SetModalResult(mrOk); };
+      dialog.ClickButton();
+    } else {
+      boxCaption = rtl::Cp1251ToUtf8(f.Caption());
+      activationsUnderTheBox = dialog.activations;
+      ClickOk(f);
+    }
+  });
+  EXPECT_EQ(dialog.ShowModal(), mrOk);
+  SetModalHook({});
+  SetMessageBoxHook([](const std::string& text, const std::string&) { vcltest::ErrorBoxes.push_back(text); });
+  EXPECT_EQ(boxCaption, "Замечание");
+  EXPECT_EQ(activationsUnderTheBox, 1);
+  EXPECT_EQ(dialog.activations, 1) << "closing the box opened the window under it again";
+  EXPECT_EQ(deactivations, 1) << "only its own closing deactivates the window";
+  EXPECT_TRUE(focusBack);
+}
+
+// The main menu's keys act on the main window, not under a modal window:
+// there the key reaches the modal window as a plain key.
+TEST(ModalWindows, TheMainMenuKeysDoNothingUnderAModalWindowOrAMessageBox) {
+  MainMenu m;
+  vcltest::MainForm->Frame()->activateWindow();
+  Application->ProcessMessages();
+  test::KeyDown(*vcltest::MainForm, VK_F2);
+  test::KeyUp(*vcltest::MainForm, VK_F2);
+  ASSERT_EQ(m.keyedClicks, 1) << "F2 chooses its item in the main window";
+
+  Dialog dialog(Application);
+  std::vector<int> dialogKeys;
+  dialog.SetKeyPreview(true);
+  dialog.OnKeyDown = [&](TObject*, std::uint16_t& key, TShiftState) { dialogKeys.push_back(key); };
+  int keyedUnder = -1;
+  SetModalHook([&](TForm& f) {
+    if (&f != &dialog) return;
+    for (TForm* into : {static_cast<TForm*>(&dialog), vcltest::MainForm}) {
+      test::KeyDown(*into, VK_F2);
+      test::KeyUp(*into, VK_F2);
+    }
+    Application->ProcessMessages();
+    keyedUnder = m.keyedClicks;
+    dialog.ClickButton();
+  });
+  EXPECT_EQ(dialog.ShowModal(), mrOk);
+  EXPECT_EQ(keyedUnder, 1) << "F2 under the modal window chose its item";
+  EXPECT_EQ(dialogKeys, std::vector<int>{VK_F2});
+
+  // A message box is modal too.
+  SetMessageBoxHook({});
+  SetModalHook([&](TForm& box) {
+    test::KeyDown(box, VK_F2);
+    Application->ProcessMessages();
+    keyedUnder = m.keyedClicks;
+    test::KeyPress(box, 13);
+  });
+  MessageBox(rtl::Ansi("Слово уже добавлено."), rtl::Ansi("Замечание"));
+  SetModalHook({});
+  SetMessageBoxHook([](const std::string& text, const std::string&) { vcltest::ErrorBoxes.push_back(text); });
+  EXPECT_EQ(keyedUnder, 1) << "F2 under the message box chose its item";
+
+  test::KeyDown(*vcltest::MainForm, VK_F2);
+  EXPECT_EQ(m.keyedClicks, 2) << "F2 works again once the windows closed";
+}
+
 }  // namespace
