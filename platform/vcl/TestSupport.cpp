@@ -14,6 +14,8 @@
 
 #include "platform/rtl/Cp1251.h"
 #include "platform/vcl/MenuSupport.h"
+#include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/WinCtrls.h"
 
 // Qt's own entry for delivering a key press to the shortcuts first, the
 // one its test library uses.
@@ -157,6 +159,19 @@ QImage ScreenImage(const TForm& form) {
   return screen->grabWindow(window->winId(), at.x(), at.y(), surface->width(), surface->height())
       .toImage()
       .convertToFormat(QImage::Format_RGB32);
+}
+
+bool IsMessageBox(const TForm& form) { return form.Name() == "MessageBox"; }
+
+std::string MessageBoxText(const TForm& box) {
+  for (int i = 0; i < box.ControlCount(); ++i)
+    if (auto* label = dynamic_cast<const TLabel*>(box.Controls(i))) return label->Caption();
+  return {};
+}
+
+void ClickMessageBoxOk(TForm& box) {
+  for (int i = 0; i < box.ControlCount(); ++i)
+    if (auto* ok = dynamic_cast<TButton*>(box.Controls(i))) Click(box, ok->Left() + ok->Width() / 2, ok->Top() + ok->Height() / 2);
 }
 
 void InitHeadless() {
