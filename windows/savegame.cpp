@@ -293,10 +293,22 @@ void TSaveGameWindow::SlotClick(int Slot) {
     Drawer(Slot)->SetVisible(false);
     PlaySafeAnimation();
     SaveGameToSlot(Slot);
-  } else if (!LoadGameFromSlot(Slot)) {
-    // The file went away after the preview. Closing with 6 would make the
-    // main window rebuild a game from a record that was never read.
-    throw rtl::EInOutError(rtl::ioFileNotFound, formats::SaveFileName(Players[1].Id, Slot));
+  } else {
+    // A failed restore leaves the window as a failed save does, with nothing
+    // left to choose until it is closed.
+    bool loaded = false;
+    try {
+      loaded = LoadGameFromSlot(Slot);
+    } catch (...) {
+      Drawer(Slot)->SetVisible(false);
+      throw;
+    }
+    if (!loaded) {
+      Drawer(Slot)->SetVisible(false);
+      // The file went away after the preview. Closing with 6 would make the
+      // main window rebuild a game from a record that was never read.
+      throw rtl::EInOutError(rtl::ioFileNotFound, formats::SaveFileName(Players[1].Id, Slot));
+    }
   }
   SetModalResult(vcl::mrYes);
 }

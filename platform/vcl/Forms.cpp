@@ -164,6 +164,55 @@ class InputBlocker : public QWidget {
 
 int MenuHeight(QMenuBar* bar) { return bar ? bar->sizeHint().height() : 0; }
 
+// Qt objects the layer took off the screen wait here until no event is being
+// delivered: a menu rebuilt while one of its items runs a modal window is
+// still inside its own mouse release (or shortcut) when the window closes.
+// Qt's deleteLater would free it in the nested loop, under its own event.
+struct Retired {
+  int eventDepth = 0;
+  std::vector<QPointer<QObject>> objects;
+};
+
+Retired& R() {
+  static Retired r;
+  return r;
+}
+
+void FreeRetired() {
+  if (R().eventDepth != 0) return;
+  std::vector<QPointer<QObject>> objects;
+  objects.swap(R().objects);
+  for (const QPointer<QObject>& o : objects) delete o.data();
+}
+
+// While a modal window is open only its own handlers run: a key typed into
+// the main window, which holds the modal window and the menu bar, is never
+// taken as a menu shortcut there and goes to the modal window as a plain key.
+// Qt asks with ShortcutOverride before it looks for a shortcut.
+bool HoldBackMenuKey(QObject* receiver, QEvent* event) {
+  if (event->type() != QEvent::ShortcutOverride) return false;
+  const auto* widget = qobject_cast<QWidget*>(receiver);
+  const TForm* main = Application->MainForm();
+  if (!widget || !main || widget->window() != main->Frame() || !Application->ModalForm()) return false;
+  event->accept();
+  return true;
+}
+
+// Counts the events being delivered, nested ones included, and holds back
+// the main window's menu keys under a modal window.
+class LayerApplication : public QApplication {
+ public:
+  using QApplication::QApplication;
+  bool notify(QObject* receiver, QEvent* event) override {
+    if (HoldBackMenuKey(receiver, event)) return true;
+    ++R().eventDepth;
+    struct Leave {
+      ~Leave() { --R().eventDepth; }
+    } leave;
+    return QApplication::notify(receiver, event);
+  }
+};
+
 }  // namespace
 
 // ---- error handling and keys ----
@@ -248,6 +297,10 @@ void DispatchKeyEvent(TWinControl* target, QKeyEvent* e) {
     if (ch == 0) return;
   }
   if (Alive(target)) Guarded([&] { target->KeyPress(ch); });
+}
+
+void DeleteWhenIdle(QObject* object) {
+  if (object) R().objects.emplace_back(object);
 }
 
 void RefreshCursors() {
@@ -755,7 +808,7 @@ TApplication::TApplication() : TComponent(nullptr), qt_(std::make_unique<Qt>()) 
 TApplication::~TApplication() = default;
 
 void TApplication::Initialize() {
-  if (!QCoreApplication::instance()) qt_->app = std::make_unique<QApplication>(qt_->argc, qt_->argv);
+  if (!QCoreApplication::instance()) qt_->app = std::make_unique<LayerApplication>(qt_->argc, qt_->argv);
   if (!qt_->translator) {
     // Qt's own dialogs speak the game's language.
     qt_->translator = std::make_unique<QTranslator>();
@@ -804,11 +857,33 @@ void TApplication::FormDestroyed(TForm* form) {
 
 TForm* TApplication::ActiveForm() const { return activeStack_.empty() ? nullptr : activeStack_.back(); }
 
+TForm* TApplication::ModalForm() const {
+  for (auto it = activeStack_.rbegin(); it != activeStack_.rend(); ++it)
+    if ((*it)->Modal()) return *it;
+  return nullptr;
+}
+
+namespace {
+
+// The standard message box drawn inside the main window. It takes the input
+// while it is up, but it is no window of the game: the window under it is
+// neither deactivated nor activated again (its opening would undo the
+// player's edits), and only the focus goes back to it.
+class MessageBoxForm : public TForm {
+ public:
+  using TForm::TForm;
+};
+
+bool IsMessageBox(const TForm* form) { return dynamic_cast<const MessageBoxForm*>(form) != nullptr; }
+
+}  // namespace
+
 void TApplication::FormShown(TForm* form) {
   TForm* previous = ActiveForm();
   if (previous == form) return;
   activeStack_.erase(std::remove(activeStack_.begin(), activeStack_.end(), form), activeStack_.end());
   activeStack_.push_back(form);
+  if (IsMessageBox(form)) return;
   if (previous) previous->Deactivate();
   form->Activate();
 }
@@ -816,7 +891,7 @@ void TApplication::FormShown(TForm* form) {
 void TApplication::FormHidden(TForm* form) {
   const bool wasActive = ActiveForm() == form;
   activeStack_.erase(std::remove(activeStack_.begin(), activeStack_.end(), form), activeStack_.end());
-  if (wasActive) {
+  if (wasActive && !IsMessageBox(form)) {
     form->Deactivate();
     // The window that was active before takes over again.
     if (!activeStack_.empty()) activeStack_.back()->Activate();
@@ -825,11 +900,13 @@ void TApplication::FormHidden(TForm* form) {
 
 void TApplication::ProcessMessages() {
   if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::AllEvents);
+  FreeRetired();
   rtl::FireDue();
 }
 
 void TApplication::HandleMessage() {
   if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+  FreeRetired();
   rtl::FireDue();
 }
 
@@ -878,7 +955,7 @@ QString BoxLines(const QString& text, const QFont& font, int width) {
 bool BoxInMainWindow(const std::string& text, const std::string& caption) {
   TForm* main = Application->MainForm();
   if (!main || !main->Frame()->isVisible() || (!CanAnswerBoxes() && !H().modal)) return false;
-  TForm box(nullptr);
+  MessageBoxForm box(nullptr);
   box.SetName("MessageBox");
   box.SetCaption(caption);
   box.SetBorderStyle(bsDialog);

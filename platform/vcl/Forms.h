@@ -229,6 +229,9 @@ class TApplication : public TComponent {
   void FormCreated(TForm* form);
   void FormDestroyed(TForm* form);
   TForm* ActiveForm() const;
+  // The modal window on top, which alone takes the player's input; null
+  // when none is open.
+  TForm* ModalForm() const;
   void FormShown(TForm* form);
   void FormHidden(TForm* form);
 

@@ -14,7 +14,8 @@ int QtKeyOf(std::uint16_t vk);
 QKeySequence ShortCutToQt(TShortCut s);
 // Adds the visible sub-items of root to a QMenuBar or QMenu.
 void FillQtMenu(QWidget* menu, TMenuItem* root);
-// Takes every action out of a menu bar or menu; they go at the next loop turn.
+// Takes every action out of a menu bar or menu; they and their menus are
+// freed once no event is being delivered (one of them may be running).
 void ClearQtMenu(QWidget* menu);
 bool MenuItemAlive(const TMenuItem* item);
 

@@ -16,6 +16,7 @@
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/MenuSupport.h"
 #include "platform/vcl/QtBridge.h"
+#include "platform/vcl/WidgetSupport.h"
 
 namespace vcl {
 
@@ -107,8 +108,8 @@ void ClearQtMenu(QWidget* menu) {
   const auto actions = menu->actions();
   for (QAction* a : actions) {
     menu->removeAction(a);
-    if (QMenu* sub = a->menu()) sub->deleteLater();
-    a->deleteLater();
+    if (QMenu* sub = a->menu()) detail::DeleteWhenIdle(sub);
+    detail::DeleteWhenIdle(a);
   }
 }
 

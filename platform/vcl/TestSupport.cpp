@@ -14,6 +14,13 @@
 
 #include "platform/rtl/Cp1251.h"
 #include "platform/vcl/MenuSupport.h"
+#include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/WinCtrls.h"
+
+// Qt's own entry for delivering a key press to the shortcuts first, the
+// one its test library uses.
+bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
+                                  const QString& text, bool autorep, ushort count);
 
 namespace vcl::test {
 
@@ -73,8 +80,13 @@ QWidget* KeyTarget(TForm& form) {
 }
 
 void SendKey(QEvent::Type type, TForm& form, int key, const QString& text, TShiftState shift) {
+  QWidget* target = KeyTarget(form);
+  // As the window system's keys do, a press is first offered to the
+  // shortcuts (the menus' keys); a key taken by one goes no further.
+  if (type == QEvent::KeyPress && qt_sendShortcutOverrideEvent(target, 0, key, QtModifiers(shift), text, false, 1))
+    return;
   QKeyEvent event(type, key, QtModifiers(shift), text);
-  QApplication::sendEvent(KeyTarget(form), &event);
+  QApplication::sendEvent(target, &event);
 }
 
 // The character a key gives, as a real key press carries it.
@@ -147,6 +159,19 @@ QImage ScreenImage(const TForm& form) {
   return screen->grabWindow(window->winId(), at.x(), at.y(), surface->width(), surface->height())
       .toImage()
       .convertToFormat(QImage::Format_RGB32);
+}
+
+bool IsMessageBox(const TForm& form) { return form.Name() == "MessageBox"; }
+
+std::string MessageBoxText(const TForm& box) {
+  for (int i = 0; i < box.ControlCount(); ++i)
+    if (auto* label = dynamic_cast<const TLabel*>(box.Controls(i))) return label->Caption();
+  return {};
+}
+
+void ClickMessageBoxOk(TForm& box) {
+  for (int i = 0; i < box.ControlCount(); ++i)
+    if (auto* ok = dynamic_cast<TButton*>(box.Controls(i))) Click(box, ok->Left() + ok->Width() / 2, ok->Top() + ok->Height() / 2);
 }
 
 void InitHeadless() {

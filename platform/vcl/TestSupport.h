@@ -5,6 +5,7 @@
 // blocks it too).
 
 #include <cstdint>
+#include <string>
 
 #include "platform/vcl/Forms.h"
 
@@ -28,6 +29,12 @@ void DblClick(TForm& form, int x, int y);
 void KeyPress(TForm& form, char key);
 void KeyDown(TForm& form, std::uint16_t vk, TShiftState shift = {});
 void KeyUp(TForm& form, std::uint16_t vk, TShiftState shift = {});
+
+// The standard message box as it is drawn inside the main window: whether
+// the form is one, its text, and the player's click on its OK button.
+bool IsMessageBox(const TForm& form);
+std::string MessageBoxText(const TForm& box);
+void ClickMessageBoxOk(TForm& box);
 
 // Sets the offscreen platform, the dummy audio driver and a private runtime
 // folder, and makes the Qt application through Application->Initialize().

@@ -46,6 +46,9 @@ Qt::CursorShape QtCursorShape(TCursor c);
 void DispatchKeyEvent(TWinControl* target, QKeyEvent* event);
 // The virtual-key code of a Qt key event (0 when it has none).
 std::uint16_t VirtualKeyOf(const QKeyEvent* event);
+// Frees a Qt object once no event is being delivered (at the next pump that
+// runs outside every event), so nothing is freed under its own event.
+void DeleteWhenIdle(QObject* object);
 }  // namespace detail
 
 }  // namespace vcl

@@ -15,6 +15,12 @@
 #include "platform/rtl/Cp1251.h"
 #include "windows/gameover.h"
 #include "windows/hallfm.h"
+#include "windows/newgame.h"
+#include "windows/Optns.h"
+#include "windows/savegame.h"
+#include "formats/SaveRecord.h"
+#include "platform/vcl/TestSupport.h"
+#include "tests/common/ModalWatchdog.h"
 
 namespace endgametest {
 namespace {
@@ -315,6 +321,62 @@ TEST_F(EndTest, TheVeilShowsBehindTheHallOfFameAndTheNewGameWindow) {
     EXPECT_EQ(seen.beyondDarkened, 0) << "the veil is the window's size";
     EXPECT_FALSE(ShadowForm->Visible()) << "gone with the window";
   }
+}
+
+// The main menu's keys typed into each modal window during a game: F2
+// (new game), F5 (save) and F9 (settings) open nothing over it and change
+// nothing; the window stays up until its own Esc.
+TEST_F(EndTest, MainMenuKeysTypedIntoAModalWindowDoNothing) {
+  vcl::Application->CreateForm(SaveGameWindow);
+  vcl::Application->CreateForm(Options);
+  GameWithScores(12, 7);
+  const struct {
+    const char* window;
+    vcl::TForm* form;
+    std::function<void()> open;
+  } cases[] = {
+      {"save", SaveGameWindow, [] { MainScreen->N4Click(nullptr); }},
+      {"settings", Options, [] { MainScreen->N9Click(nullptr); }},
+      {"new game", NewGameWindow, [] { MainScreen->N17Click(nullptr); }},
+      {"hall of fame", HallFame, [] { MainScreen->N8Click(nullptr); }},
+      {"game over", SplashWindow, [] { ShowGameOverWindow(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.window);
+    const int phase = GamePhase;
+    int shown = 0, opened = 0;
+    bool stayed = true;
+    testcommon::SetWatchedModalHook([&](vcl::TForm& form) {
+      if (&form != c.form) {
+        ++opened;  // a window one of the keys opened
+        form.SetModalResult(vcl::mrCancel);
+        return;
+      }
+      ++shown;
+      for (std::uint16_t key : {vcl::VK_F2, vcl::VK_F5, vcl::VK_F9}) {
+        vcl::test::KeyDown(form, key);
+        vcl::test::KeyUp(form, key);
+        vcl::Application->ProcessMessages();
+        stayed = stayed && form.Visible() && vcl::Application->ModalForm() == &form;
+      }
+      vcl::test::KeyPress(form, 27);
+    });
+    c.open();
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(opened, 0) << "a key opened another window over it";
+    EXPECT_TRUE(stayed);
+    EXPECT_FALSE(c.form->Visible());
+    EXPECT_FALSE(GameStopped);
+    EXPECT_EQ(GamePhase, phase);
+    EXPECT_EQ(Players[1].Score, 12);
+    EXPECT_EQ(Players[2].Score, 7);
+    for (int slot = 1; slot <= 3; ++slot)
+      EXPECT_FALSE(std::filesystem::exists(formats::SaveFileName(Players[1].Id, slot))) << "slot " << slot;
+  }
+  delete Options;
+  Options = nullptr;
+  delete SaveGameWindow;
+  SaveGameWindow = nullptr;
 }
 
 }  // namespace

@@ -36,7 +36,23 @@ vcl::TForm* MainForm = nullptr;
 std::function<void()> PendingActions;
 std::function<void()> NoticeStep;
 
+bool RealBoxes = false;
+
+// A notice answered: the step waiting for it runs once the window's loop
+// runs again.
+void NoticeAnswered(const std::string& text) {
+  Notices.push_back(text);
+  if (NoticeStep) QTimer::singleShot(0, [step = std::move(NoticeStep)] { step(); });
+  NoticeStep = nullptr;
+}
+
 void RunModal(vcl::TForm& form) {
+  if (RealBoxes && vcl::test::IsMessageBox(form)) {
+    const std::string text = vcl::test::MessageBoxText(form);
+    vcl::test::ClickMessageBoxOk(form);
+    NoticeAnswered(text);
+    return;
+  }
   if (&form != Options || !PendingActions) {
     ADD_FAILURE() << "unexpected window " << form.Name();
     form.SetModalResult(vcl::mrCancel);
@@ -63,11 +79,7 @@ class Environment : public ::testing::Environment {
     ASSERT_EQ(chdir(AppFolder.c_str()), 0);
     AppDir = AppFolder.string();
     vcl::SetErrorBoxHook([](const std::string& text) { ErrorBoxes.push_back(text); });
-    vcl::SetMessageBoxHook([](const std::string& text, const std::string&) {
-      Notices.push_back(text);
-      if (NoticeStep) QTimer::singleShot(0, [step = std::move(NoticeStep)] { step(); });
-      NoticeStep = nullptr;
-    });
+    UseRealBoxes(false);
     testcommon::SetWatchedModalHook(RunModal);
     vcl::Application->CreateForm(MainForm);
     MainForm->SetClientWidth(800);
@@ -159,6 +171,15 @@ int Open(int page, bool finish, const std::function<void()>& actions) {
 }
 
 void AfterNotice(std::function<void()> step) { NoticeStep = std::move(step); }
+
+void UseRealBoxes(bool on) {
+  RealBoxes = on;
+  if (on) {
+    vcl::SetMessageBoxHook({});
+  } else {
+    vcl::SetMessageBoxHook([](const std::string& text, const std::string&) { NoticeAnswered(text); });
+  }
+}
 
 void ClickOn(const vcl::TControl& control, int x, int y) {
   if (x < 0) x = control.Width() / 2;

@@ -33,6 +33,9 @@ int Open(int page, bool finish, const std::function<void()>& actions);
 // Runs once the next message box has been shown and the window's loop runs
 // again (to act on the window after a refused OK).
 void AfterNotice(std::function<void()> step);
+// Message boxes are the game's own, drawn over the window and answered with
+// a click on their OK button (off: recorded without being shown).
+void UseRealBoxes(bool on);
 
 // Player's input on the settings window: a click at a point of a control
 // (its middle by default, or x, y of the control), a click on a page's tab,

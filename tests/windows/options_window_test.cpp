@@ -284,4 +284,66 @@ TEST_F(OptionsWindow, BackgroundTakesEffectOnlyThroughOk) {
   vcl::SetFileDialogHook(nullptr);
 }
 
+// The game's own "Замечание" box over the window, answered with its OK: the
+// window is as the player left it (page, ticks, limits, typed text), and
+// its OK then stores those edits.
+TEST_F(OptionsWindow, AfterTheRealNoticeBoxEveryEditIsStillThere) {
+  UseRealBoxes(true);
+  struct Case {
+    const char* what;
+    int page;
+    std::function<void()> refused;
+    vcl::TTabSheet* TOptions::*shownPage;
+    const char* notice;
+  };
+  const Case cases[] = {
+      {"a refused custom score", 0,
+       [] {
+         ClickTab(3);
+         ClickOn(*Options->RadioButton8, 6);
+         Options->Edit3->SetText("0");
+         ClickOn(*Options->OKButton);
+       },
+       &TOptions::TabSheet3, "Недопустимое значение счета."},
+      {"a word added twice", 0,
+       [] {
+         ClickTab(3);
+         ClickOn(*Options->RadioButton8, 6);
+         Options->Edit3->SetText("75");
+         ClickTab(2);
+         for (int twice = 0; twice < 2; ++twice) {
+           ClickOn(*Options->Edit1);
+           Type("кот");
+           ClickOn(*Options->SpeedButton1);
+         }
+       },
+       &TOptions::TabSheet6, "Слово уже добавлено."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetState();
+    GameLimit = std::string();
+    const int result = Open(c.page, true, [&c] {
+      ClickOn(*Options->CheckBox1, 6);  // "Показывать слова компьютера" off
+      ClickOn(*Options->CheckBox17, 6);  // "Автоматический выбор букв" on
+      AfterNotice([&c] {
+        EXPECT_EQ(Options->PageControl1->ActivePage(), Options->*c.shownPage);
+        EXPECT_FALSE(Options->CheckBox1->Checked());
+        EXPECT_TRUE(Options->CheckBox17->Checked());
+        EXPECT_TRUE(Options->RadioButton8->Checked());
+        ClickTab(3);
+        Options->Edit3->SetText("75");
+        ClickOn(*Options->OKButton);
+      });
+      c.refused();
+    });
+    EXPECT_EQ(result, vcl::mrOk);
+    EXPECT_EQ(Notices, std::vector<std::string>{Ansi(c.notice)});
+    EXPECT_FALSE(ShowComputerWords);
+    EXPECT_TRUE(AutoLetterChoice);
+    EXPECT_EQ(GameLimit.str(), "Score-75 ");
+  }
+  UseRealBoxes(false);
+}
+
 }  // namespace

@@ -631,6 +631,68 @@ TEST_F(SaveWinTest, AFailedSaveIsReportedAndTheWindowStaysOpenUntilClosed) {
   EXPECT_EQ(result, vcl::mrNo);
 }
 
+// The game's own error box, not a hook: it is drawn over the window and
+// answered with its OK button, and the window then holds what the failure
+// left (its drawers and labels hidden, nothing more to choose) until it is
+// closed. Mouse moves and clicks where the drawers were do nothing.
+TEST_F(SaveWinTest, AfterTheRealErrorBoxTheWindowStaysAsTheFailureLeftIt) {
+  struct Case {
+    const char* what;
+    int mode;
+    std::function<void()> before, spoil;
+    vcl::TPoint choose;
+    const char* reported;
+  };
+  const Case cases[] = {
+      {"a failed save", 1, [] { fs::create_directory("save105.002"); }, [] {}, DrawerPoint(2), "save105.002"},
+      {"a failed restore", 2, [] { SaveGameToSlot(1); }, [] { fs::resize_file("save105.001", 100); }, LabelPoint(1),
+       "save105.001"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MakeGame();
+    c.before();
+    Players[1].Score = 1;
+    std::vector<std::string> boxes;
+    vcl::SetErrorBoxHook({});
+    vcl::SetModalHook([&](vcl::TForm& shown) {
+      if (vcl::test::IsMessageBox(shown)) {
+        boxes.push_back(vcl::test::MessageBoxText(shown));
+        vcl::test::ClickMessageBoxOk(shown);
+        return;
+      }
+      if (&shown != SaveGameWindow) return;
+      c.spoil();
+      Click(c.choose);
+      ASSERT_EQ(boxes.size(), 1u);
+      EXPECT_NE(boxes[0].find(c.reported), std::string::npos) << boxes[0];
+      EXPECT_EQ(W().ModalResult(), vcl::mrNone);
+      for (int k = 1; k <= 3; ++k) {
+        EXPECT_FALSE(W().Drawer(k)->Visible()) << "drawer " << k;
+        EXPECT_FALSE(W().SlotLabel(k)->Visible()) << "label " << k;
+      }
+      for (int k = 1; k <= 3; ++k) {
+        Move(DrawerPoint(k));
+        Click(DrawerPoint(k));
+        Click(LabelPoint(k));
+      }
+      vcl::Application->ProcessMessages();
+      EXPECT_EQ(boxes.size(), 1u) << "a hidden slot was chosen again";
+      EXPECT_EQ(W().ModalResult(), vcl::mrNone);
+      vcl::test::KeyPress(W(), 27);
+    });
+    const int result = ShowSaveGameWindow(c.mode);
+    vcl::SetModalHook({});
+    vcl::SetErrorBoxHook([](const std::string& text) { Errors.push_back(text); });
+    EXPECT_EQ(result, vcl::mrNo);
+    EXPECT_EQ(Players[1].Score, 1) << "nothing was restored";
+    EXPECT_FALSE(fs::exists("save105.001") && c.mode == 1) << "the failed save wrote into another slot";
+    EXPECT_EQ(fs::exists("save105.003"), false);
+    fs::remove_all("save105.001");
+    fs::remove_all("save105.002");
+  }
+}
+
 TEST(SaveWindowCaption, NameIsWrittenWithItsFirstLetterAsItIs) {
   EXPECT_EQ(SaveWindowCaption(1, Ansi("ИГРОК 2")), Ansi("Сохраните свою партию, Игрок 2!"));
   EXPECT_EQ(SaveWindowCaption(2, Ansi("вАСЯ")), Ansi("Загрузите свою партию, вася!"));

@@ -1,0 +1,254 @@
+// Modal windows over the main window and over each other: the main menu's
+// keys under them, a message box over a window, and two windows opened one
+// over the other from a menu and closed in turn by the mouse.
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPointer>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/rtl/Cp1251.h"
+#include "platform/vcl/Menus.h"
+#include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/WinCtrls.h"
+#include "platform/vcl/TestSupport.h"
+#include "vcl_env.h"
+
+using namespace vcl;
+
+namespace {
+
+// A modal window of 240 by 140 with one button that runs `pressed`.
+struct Dialog : TForm {
+  explicit Dialog(TComponent* o) : TForm(o) {
+    SetBounds(100, 80, 240, 140);
+    SetColor(clWhite);
+    SetBorderStyle(bsDialog);
+    SetCaption("Dialog");
+    button = new TButton(this);
+    button->SetParent(this);
+    button->SetBounds(80, 100, 80, 25);
+    button->OnClick = [this](TObject*) { pressed(); };
+    OnActivate = [this](TObject*) { ++activations; };
+  }
+  void ClickButton() { test::Click(*this, button->Left() + 10, button->Top() + 10); }
+  TButton* button;
+  std::function<void()> pressed = [this] { SetModalResult(mrOk); };
+  int activations = 0;
+};
+
+// A main menu on the test's main window for the life of the test: "Игра"
+// with an item that has F2 and one that has none.
+struct MainMenu {
+  MainMenu() {
+    menu = new TMainMenu(vcltest::MainForm);
+    game = new TMenuItem(vcltest::MainForm);
+    game->SetCaption(rtl::Ansi("Игра"));
+    menu->Items()->Add(game);
+    open = new TMenuItem(vcltest::MainForm);
+    open->SetCaption(rtl::Ansi("Лучшие результаты..."));
+    game->Add(open);
+    keyed = new TMenuItem(vcltest::MainForm);
+    keyed->SetCaption(rtl::Ansi("против компьютера"));
+    keyed->SetShortCut(VK_F2);
+    keyed->OnClick = [this](TObject*) { ++keyedClicks; };
+    game->Add(keyed);
+    vcltest::MainForm->SetMenu(menu);
+    Application->ProcessMessages();
+  }
+  ~MainMenu() {
+    vcltest::MainForm->SetMenu(nullptr);
+    delete menu;  // and its items
+    Application->ProcessMessages();
+  }
+  // The pop-up menu of "Игра" as the screen has it now.
+  QMenu* GamePopup() const {
+    for (QAction* a : vcltest::MainForm->MenuBar()->actions())
+      if (a->menu()) return a->menu();
+    return nullptr;
+  }
+  TMainMenu* menu;
+  TMenuItem *game, *open, *keyed;
+  int keyedClicks = 0;
+};
+
+// Chooses an item of a pop-up menu with the mouse: the menu opens, takes the
+// press and the release on the item, and runs it from inside its release.
+void ChooseWithTheMouse(QMenu* popup, const std::string& caption) {
+  popup->popup(vcltest::MainForm->Widget()->mapToGlobal(QPoint(10, 0)));
+  QApplication::processEvents();
+  QAction* wanted = nullptr;
+  for (QAction* a : popup->actions())
+    if (a->text() == QString::fromStdString(rtl::Cp1251ToUtf8(caption))) wanted = a;
+  ASSERT_NE(wanted, nullptr);
+  const QPoint at = popup->actionGeometry(wanted).center();
+  const QPoint global = popup->mapToGlobal(at);
+  QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(global), Qt::NoButton, Qt::NoButton, {});
+  QApplication::sendEvent(popup, &move);
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), QPointF(global), Qt::LeftButton, Qt::LeftButton, {});
+  QApplication::sendEvent(popup, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), QPointF(global), Qt::LeftButton, Qt::NoButton, {});
+  QApplication::sendEvent(popup, &release);
+}
+
+// Mouse moves and a click on an empty part of a window, as a player's mouse
+// goes on after a window closed.
+void MouseAbout(TForm& form) {
+  for (int x = 5; x < 60; x += 11) test::MouseMove(form, x, 8);
+  test::Click(form, 7, 9);
+  Application->ProcessMessages();
+}
+
+// Two windows, the second opened over the first by the first's button, from
+// a menu item chosen with the mouse; the menu changes while they are open
+// (as the game's strength marks do), so the menu on the screen is rebuilt
+// while its pop-up still handles the release that opened the first window.
+TEST(ModalWindows, TwoOpenedOneOverTheOtherFromAMenuCloseInTurnByTheMouse) {
+  MainMenu m;
+  Dialog first(Application), second(Application);
+  second.SetBounds(160, 120, 240, 140);
+  QPointer<QMenu> popup = m.GamePopup();
+  ASSERT_TRUE(popup);
+  bool popupLivedThrough = true;
+  int firstClosed = 0, secondClosed = 0;
+  first.pressed = [&] {
+    m.keyed->SetCaption(rtl::Ansi("против компьютера (2)"));
+    EXPECT_EQ(second.ShowModal(), mrOk);
+    ++secondClosed;
+    MouseAbout(first);
+    Application->ProcessMessages();
+    // The pop-up that chose the item is still in its release.
+    popupLivedThrough = popupLivedThrough && !popup.isNull();
+  };
+  SetModalHook([&](TForm& f) {
+    if (&f == &first) {
+      first.ClickButton();
+      EXPECT_FALSE(second.Visible());
+      first.pressed = [&] { first.SetModalResult(mrOk); };
+      first.ClickButton();
+    } else if (&f == &second) {
+      MouseAbout(second);
+      second.ClickButton();
+    }
+  });
+  m.open->OnClick = [&](TObject*) {
+    EXPECT_EQ(first.ShowModal(), mrOk);
+    ++firstClosed;
+  };
+  ChooseWithTheMouse(popup, m.open->Caption());
+  SetModalHook({});
+  EXPECT_EQ(firstClosed, 1);
+  EXPECT_EQ(secondClosed, 1);
+  EXPECT_TRUE(popupLivedThrough) << "the menu was freed while it still handled the release that opened the window";
+  EXPECT_FALSE(first.Visible());
+  MouseAbout(*vcltest::MainForm);
+  MouseAbout(*vcltest::MainForm);
+  // The menu on the screen shows the change and still works.
+  QMenu* rebuilt = m.GamePopup();
+  ASSERT_NE(rebuilt, nullptr);
+  QStringList texts;
+  for (QAction* a : rebuilt->actions()) texts << a->text();
+  EXPECT_TRUE(texts.contains(QString::fromUtf8("против компьютера (2)")));
+  Application->ProcessMessages();
+}
+
+// The OK button of a message box that is up.
+void ClickOk(TForm& box) {
+  for (int i = 0; i < box.ControlCount(); ++i)
+    if (auto* ok = dynamic_cast<TButton*>(box.Controls(i))) test::Click(box, ok->Left() + 5, ok->Top() + 5);
+}
+
+// A message box over a window is answered and gone; the window under it
+// was not opened again and has the focus back where it was.
+TEST(ModalWindows, AMessageBoxOverAWindowIsNoActivationOfIt) {
+  Dialog dialog(Application);
+  auto* edit = new TEdit(&dialog);
+  edit->SetParent(&dialog);
+  edit->SetBounds(10, 10, 120, 22);
+  int deactivations = 0;
+  dialog.OnDeactivate = [&](TObject*) { ++deactivations; };
+  SetMessageBoxHook({});
+  std::string boxCaption;
+  int activationsUnderTheBox = -1;
+  bool focusBack = false;
+  dialog.pressed = [&] {
+    // The box comes from a key, as Enter in the field closes the settings.
+    const bool focusBefore = edit->Focused();
+    MessageBox(rtl::Ansi("Недопустимое значение счета."), rtl::Ansi("Замечание"));
+    focusBack = focusBefore && edit->Focused();
+    MouseAbout(dialog);
+  };
+  SetModalHook([&](TForm& f) {
+    if (&f == &dialog) {
+      edit->SetFocus();
+      dialog.pressed();
+      dialog.pressed = [&] { dialog.SetModalResult(mrOk); };
+      dialog.ClickButton();
+    } else {
+      boxCaption = rtl::Cp1251ToUtf8(f.Caption());
+      activationsUnderTheBox = dialog.activations;
+      ClickOk(f);
+    }
+  });
+  EXPECT_EQ(dialog.ShowModal(), mrOk);
+  SetModalHook({});
+  SetMessageBoxHook([](const std::string& text, const std::string&) { vcltest::ErrorBoxes.push_back(text); });
+  EXPECT_EQ(boxCaption, "Замечание");
+  EXPECT_EQ(activationsUnderTheBox, 1);
+  EXPECT_EQ(dialog.activations, 1) << "closing the box opened the window under it again";
+  EXPECT_EQ(deactivations, 1) << "only its own closing deactivates the window";
+  EXPECT_TRUE(focusBack);
+}
+
+// The main menu's keys act on the main window, not under a modal window:
+// there the key reaches the modal window as a plain key.
+TEST(ModalWindows, TheMainMenuKeysDoNothingUnderAModalWindowOrAMessageBox) {
+  MainMenu m;
+  vcltest::MainForm->Frame()->activateWindow();
+  Application->ProcessMessages();
+  test::KeyDown(*vcltest::MainForm, VK_F2);
+  test::KeyUp(*vcltest::MainForm, VK_F2);
+  ASSERT_EQ(m.keyedClicks, 1) << "F2 chooses its item in the main window";
+
+  Dialog dialog(Application);
+  std::vector<int> dialogKeys;
+  dialog.SetKeyPreview(true);
+  dialog.OnKeyDown = [&](TObject*, std::uint16_t& key, TShiftState) { dialogKeys.push_back(key); };
+  int keyedUnder = -1;
+  SetModalHook([&](TForm& f) {
+    if (&f != &dialog) return;
+    for (TForm* into : {static_cast<TForm*>(&dialog), vcltest::MainForm}) {
+      test::KeyDown(*into, VK_F2);
+      test::KeyUp(*into, VK_F2);
+    }
+    Application->ProcessMessages();
+    keyedUnder = m.keyedClicks;
+    dialog.ClickButton();
+  });
+  EXPECT_EQ(dialog.ShowModal(), mrOk);
+  EXPECT_EQ(keyedUnder, 1) << "F2 under the modal window chose its item";
+  EXPECT_EQ(dialogKeys, std::vector<int>{VK_F2});
+
+  // A message box is modal too.
+  SetMessageBoxHook({});
+  SetModalHook([&](TForm& box) {
+    test::KeyDown(box, VK_F2);
+    Application->ProcessMessages();
+    keyedUnder = m.keyedClicks;
+    test::KeyPress(box, 13);
+  });
+  MessageBox(rtl::Ansi("Слово уже добавлено."), rtl::Ansi("Замечание"));
+  SetModalHook({});
+  SetMessageBoxHook([](const std::string& text, const std::string&) { vcltest::ErrorBoxes.push_back(text); });
+  EXPECT_EQ(keyedUnder, 1) << "F2 under the message box chose its item";
+
+  test::KeyDown(*vcltest::MainForm, VK_F2);
+  EXPECT_EQ(m.keyedClicks, 2) << "F2 works again once the windows closed";
+}
+
+}  // namespace
