@@ -6,11 +6,11 @@
 // at a time. A countdown is loaded with 60 seconds at every minute step, so a
 // clock started at m minutes shows m-1 and 59 after its first tick.
 //
-// A tick can fall inside long work that pumps messages (the computer's search
-// and laying, the move check counting its score, a tile flight, a question).
-// The time-out and the end of the countdown wait until that work has
-// unwound, so that nothing is laid or scored once the turn has passed or the
-// game is over.
+// A tick can fall inside long work that pumps messages (a command with its
+// flights, blinks and questions, the computer's search and laying). The
+// time-out and the end of the countdown play a turn of their own, so they
+// wait at the command gate until that work has unwound (CommandGate.h):
+// nothing is laid or scored once the turn has passed or the game is over.
 #include <string>
 #include <vector>
 
@@ -64,23 +64,6 @@ void TMainScreen::BindClockEvents() {
   N8->OnClick = [this](vcl::TObject* s) { N8Click(s); };
   if (!OnKeyPress)
     OnKeyPress = [this](vcl::TObject*, char& key) { DemoKeyPress(key); };
-}
-
-bool TMainScreen::GameWorkRunning() const {
-  if (ComputerMoveRunning() || TileFlight || QuickLook) return true;
-  if (vcl::Screen && vcl::Screen->Cursor() == vcl::crHourGlass) return true;
-  if (ModalWindowUp()) return true;
-  // The move command keeps its picture disabled until the move check returns.
-  for (const vcl::TImage* b : {GoButton1, GoButton2})
-    if (b->Visible() && !b->Enabled()) return true;
-  return false;
-}
-
-bool TMainScreen::ModalWindowUp() {
-  // A modal window is always the active one while its loop runs; the veil
-  // shown behind it never pumps messages on its own.
-  const vcl::TForm* top = vcl::Application ? vcl::Application->ActiveForm() : nullptr;
-  return top && top->Modal();
 }
 
 void TMainScreen::PollMusic() {
@@ -141,7 +124,7 @@ void TMainScreen::EndWhenIdle() {
     ElaspedTimer->SetEnabled(false);
     return;
   }
-  if (GameWorkRunning()) {
+  if (!Commands.MayStart()) {
     // The work under way sees GameStopped and ends the game as it unwinds;
     // should it not, the game clock tries again every second.
     endPending_ = true;
@@ -149,6 +132,7 @@ void TMainScreen::EndWhenIdle() {
     return;
   }
   endPending_ = false;
+  const TCommandGate::Hold ending(Commands);
   EndGame();
 }
 
@@ -185,9 +169,10 @@ void TMainScreen::MoveTimerTimer(vcl::TObject*) {
     --ClockMinutes;
     return;
   }
-  // A search, a flight or a move check under way keeps the turn: the clock
+  // A command, a search or a flight under way keeps the turn: the clock
   // waits at zero and the time-out is tried again on the next tick.
-  if (GameStopped || GameWorkRunning()) return;
+  if (GameStopped || !Commands.MayStart()) return;
+  const TCommandGate::Hold timeOut(Commands);
   MoveTimeOut();
 }
 

@@ -15,19 +15,6 @@ constexpr TColor kGrey = 0x808080;
 constexpr TColor kSilver = 0xC0C0C0;
 constexpr int kFastBlink = 250, kSlowBlink = 500;
 
-// A command runs once at a time: a second click during its pauses and
-// messages is ignored.
-class CommandGuard {
- public:
-  explicit CommandGuard(bool& flag) : flag_(flag) { flag_ = true; }
-  ~CommandGuard() { flag_ = false; }
-  CommandGuard(const CommandGuard&) = delete;
-  CommandGuard& operator=(const CommandGuard&) = delete;
-
- private:
-  bool& flag_;
-};
-
 void PlaceAtCorner(vcl::TForm* w, const vcl::TForm* main) {
   if (w) w->SetBounds(main->Left(), main->Top(), w->Width(), w->Height());
 }
@@ -62,10 +49,8 @@ void TMainScreen::GoButton1Click(vcl::TObject* Sender) {
     HintKeyPressed = true;
     return;
   }
-  // A quick look pumps messages while it blinks its scores; it keeps its
-  // own state of the board, so no command may run inside it.
-  if (MovingTile || commandRunning_ || GameStopped || QuickLook) return;
-  CommandGuard guard(commandRunning_);
+  if (MovingTile || GameStopped || !Commands.MayStart()) return;
+  const TCommandGate::Hold command(Commands);
   auto* clicked = dynamic_cast<vcl::TImage*>(Sender);
   if (clicked) clicked->SetEnabled(false);
   PressButton("Go!_");
@@ -76,19 +61,21 @@ void TMainScreen::GoButton1Click(vcl::TObject* Sender) {
   ScoreImage = CurrentPlayer == 2 ? ScoreDisplay2 : ScoreDisplay1;
   HintButtonImage = HintButton;
 
-  SetScreenCursor(vcl::crHourGlass);
-  try {
-    CheckPlayerMove(CurrentPlayer, GameStopped);
-  } catch (...) {
-    // On its way to the error box the error must not leave the button dead:
-    // the player mends the cause and presses again.
+  // Steps 5 and 6 after the check: the arrow, the button, and the word
+  // frames free for the next reading.
+  auto checked = [&] {
     SetScreenCursor(vcl::crDefault);
     if (clicked) clicked->SetEnabled(true);
-    throw;
+    for (vcl::TShape* f : SelectShapes) f->SetHint("");
+  };
+  SetScreenCursor(vcl::crHourGlass);
+  {
+    // On its way to the error box the error must not leave the button dead
+    // nor a frame used up: the player mends the cause and presses again.
+    const OnError checkFailed(checked);
+    CheckPlayerMove(CurrentPlayer, GameStopped);
   }
-  SetScreenCursor(vcl::crDefault);
-  if (clicked) clicked->SetEnabled(true);
-  for (vcl::TShape* f : SelectShapes) f->SetHint("");
+  checked();
   if (GameStopped) {
     EndGame();
     return;
@@ -115,8 +102,8 @@ void TMainScreen::ChangeButton1Click(vcl::TObject*) {
     HintKeyPressed = true;
     return;
   }
-  if (MovingTile || commandRunning_ || GameStopped || QuickLook) return;
-  CommandGuard guard(commandRunning_);
+  if (MovingTile || GameStopped || !Commands.MayStart()) return;
+  const TCommandGate::Hold command(Commands);
   PressButton("Cng!_");
   PlaceAtCorner(ErrorWindow, this);
 

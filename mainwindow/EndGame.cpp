@@ -245,9 +245,9 @@ void TMainScreen::N6Click(vcl::TObject*) {
     HintKeyPressed = true;
     return;
   }
-  // Ignored, like the hourglass, while a flight or the move check pumps.
-  if (GameWorkRunning()) return;
-  if (!MainMessage->Visible()) return;
+  // Ignored, like the hourglass, while another command runs.
+  if (!Commands.MayStart() || !MainMessage->Visible()) return;
+  const TCommandGate::Hold command(Commands);
   if (ErrorWindow) ErrorWindow->SetBounds(Left(), Top(), ErrorWindow->Width(), ErrorWindow->Height());
   bool leaderAt300 = false;
   for (const TPlayer& p : Players) leaderAt300 = leaderAt300 || p.Score >= 300;
@@ -282,7 +282,9 @@ void TMainScreen::RestoreDemoPlayer() {
 
 void TMainScreen::N29Click(vcl::TObject* Sender) {
   // Between games only (the command is disabled while one runs).
-  if (DemoMode || !GameStopped) return;
+  if (DemoMode || !GameStopped || !Commands.MayStart()) return;
+  // The whole demo game is one command; Esc and the end command stop it.
+  const TCommandGate::Hold command(Commands);
   DemoMode = true;
   DemoPlayerBackup.Name = Players[1].Name.view();
   DemoPlayerBackup.Portrait = Players[1].Portrait.view();

@@ -77,6 +77,8 @@ void TMainScreen::N33Click(vcl::TObject*) {
   }
   // Only the human's turn against the computer has hints to offer.
   if (GamePhase != 12 || GameStopped || GameMode != 0 || CurrentPlayer != 1) return;
+  if (!Commands.MayStart()) return;
+  const TCommandGate::Hold command(Commands);
 
   HintButtonImage = HintButton;
   BusyCursor = vcl::crHourGlass;
@@ -110,10 +112,51 @@ void TMainScreen::N33Click(vcl::TObject*) {
   l_button->SetEnabled(false);
   HintUsed = true;
 
-  ComputerMove(1, 2, GameStopped);
+  // What was set for the search goes back when it ends: the save and
+  // restore pictures (step 10), the clock the search stopped (12), the scan
+  // markers, the strength and the break-off request (14); then the player's
+  // move comes back (16, 17).
+  auto enableSaving = [this] {
+    s_button->SetEnabled(true);
+    l_button->SetEnabled(true);
+  };
+  auto restartClock = [this] {
+    if (!MoveTimeLimit) return;
+    Clock1Label->Font().SetColor(ClockMinutes == 0 && ClockSeconds < 20 ? kRed : kLime);
+    Clock1Label->Repaint();
+    MoveTimer->SetEnabled(true);
+  };
+  auto endSearch = [this, strength] {
+    Marker1->Hide();
+    Marker2->Hide();
+    Intellect = strength;
+    SkipRequested = false;
+  };
+  auto backToMove = [this] {
+    GamePhase = 12;
+    for (vcl::TMenuItem* m : {N1, N30, N11}) m->SetEnabled(true);
+    ShowStatus(MovePrompt(), kTeal);
+    SetButtonPicture(HintButton, 0);
+    HintButton->Show();
+    Glow(HintButton, false);
+    DropShadow(HintButton, true);
+    SetScreenCursor(vcl::crArrow);
+    BusyCursor = vcl::crArrow;
+  };
+  {
+    // A search left by an error (a dictionary that cannot be read) puts all
+    // of it back before the error reaches its box: the game must not stay in
+    // the search phase at the highest strength with its menus disabled.
+    const OnError searchFailed([&] {
+      enableSaving();
+      restartClock();
+      endSearch();
+      backToMove();
+    });
+    ComputerMove(1, 2, GameStopped);
+  }
 
-  s_button->SetEnabled(true);
-  l_button->SetEnabled(true);
+  enableSaving();
   // A work file that cannot be read is reported, and the hint still ends:
   // the game must not stay in the search phase.
   try {
@@ -122,29 +165,14 @@ void TMainScreen::N33Click(vcl::TObject*) {
     if (CandidatesFile.IsOpen()) CandidatesFile.Close();
     if (vcl::Application) vcl::Application->ShowException(e);
   }
-  if (MoveTimeLimit) {
-    Clock1Label->Font().SetColor(ClockMinutes == 0 && ClockSeconds < 20 ? kRed : kLime);
-    Clock1Label->Repaint();
-    MoveTimer->SetEnabled(true);
-  }
+  restartClock();
   if (SkipRequested) RecallLaidTiles();
-  Marker1->Hide();
-  Marker2->Hide();
-  Intellect = strength;
-  SkipRequested = false;
+  endSearch();
   if (GameStopped) {
     EndGame();
     return;
   }
-  GamePhase = 12;
-  for (vcl::TMenuItem* m : {N1, N30, N11}) m->SetEnabled(true);
-  ShowStatus(MovePrompt(), kTeal);
-  SetButtonPicture(HintButton, 0);
-  HintButton->Show();
-  Glow(HintButton, false);
-  DropShadow(HintButton, true);
-  SetScreenCursor(vcl::crArrow);
-  BusyCursor = vcl::crArrow;
+  backToMove();
 }
 
 bool TMainScreen::HintKeyPress(char& Key) {
@@ -169,7 +197,8 @@ void TMainScreen::N34Click(vcl::TObject*) {
     HintKeyPressed = true;
     return;
   }
-  if (GamePhase != 12 || GameStopped || QuickLook) return;
+  if (GamePhase != 12 || GameStopped || !Commands.MayStart()) return;
+  const TCommandGate::Hold command(Commands);
 
   SetScreenCursor(vcl::crHourGlass);
   PreviewButton->SetEnabled(false);
@@ -186,19 +215,29 @@ void TMainScreen::N34Click(vcl::TObject*) {
   // A quick look costs no time: the clock stands and then goes on as it was.
   const bool clockRan = MoveTimer->Enabled();
   if (MoveTimeLimit) MoveTimer->SetEnabled(false);
-  // A quick look changes no score, so the player passed makes no difference.
-  CheckPlayerMove(1, GameStopped);
-  for (vcl::TShape* f : SelectShapes) f->SetHint("");
-  if (MoveTimeLimit) MoveTimer->SetEnabled(clockRan);
-  QuickLook = false;
-  HintUsed = hintUsed;
-
-  Glow(PreviewButton, false);
-  DropShadow(PreviewButton, true);
-  SetButtonPicture(PreviewButton, second ? 4 : 2);
-  ShowStatus(MovePrompt(), kTeal);
-  SetScreenCursor(vcl::crArrow);
-  PreviewButton->SetEnabled(true);
+  // Steps 7 to 10: the word frames free again, the clock, the quick-look
+  // flag and the hint mark as they were, the button, the prompt, the arrow.
+  auto lookDone = [&] {
+    for (vcl::TShape* f : SelectShapes) f->SetHint("");
+    if (MoveTimeLimit) MoveTimer->SetEnabled(clockRan);
+    QuickLook = false;
+    HintUsed = hintUsed;
+    Glow(PreviewButton, false);
+    DropShadow(PreviewButton, true);
+    SetButtonPicture(PreviewButton, second ? 4 : 2);
+    ShowStatus(MovePrompt(), kTeal);
+    SetScreenCursor(vcl::crArrow);
+    PreviewButton->SetEnabled(true);
+  };
+  {
+    // A check left by an error (a dictionary that cannot be read) ends the
+    // quick look the same way before the error reaches its box; else the
+    // flag would leave every command dead.
+    const OnError lookFailed(lookDone);
+    // A quick look changes no score, so the player passed makes no difference.
+    CheckPlayerMove(1, GameStopped);
+  }
+  lookDone();
   if (GameStopped) EndGame();
 }
 

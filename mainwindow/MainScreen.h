@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "mainwindow/CommandGate.h"
 #include "mainwindow/PlayList.h"
 #include "platform/audio/Audio.h"
 #include "platform/vcl/Vcl.h"
@@ -126,6 +127,12 @@ class TMainScreen : public vcl::TForm {
   // the message loop together with any modal window that is open.
   void LeaveOnSignal();
 
+  // ---- one thing at a time ----
+  // Every command asks Commands.MayStart() and holds the gate while it runs;
+  // so do the move clock's time-out and the countdown's end, which wait for
+  // it (CommandGate.h).
+  TCommandGate Commands;
+
   // ---- game set-up, turns, tile handling, commands ----
   // New game: against the computer, for two players, and the common command.
   void N17Click(vcl::TObject* Sender);
@@ -189,12 +196,9 @@ class TMainScreen : public vcl::TForm {
   // run directly after the computer's move was undone. Put off (false) while
   // the message window is open.
   bool MoveTimeOut();
-  // Long work of a turn is under way (a search, a flight, the move check, a
-  // modal window): the time-out and the end of the countdown wait for it.
-  bool GameWorkRunning() const;
   // A modal window is up over this one: its caller waits in it, and keys
   // typed meanwhile are that window's. A non-modal window (the values
-  // window) that merely shows counts for nothing.
+  // window) that merely shows counts for nothing (CommandGate.cpp).
   static bool ModalWindowUp();
   // "Закончить партию" (also MenuButton4 and RxLabel4), "Демо-режим" (returns
   // when the demo game has ended) and "Лучшие результаты...".
@@ -311,8 +315,6 @@ class TMainScreen : public vcl::TForm {
   // Puts the carried tile down; Clicked is the tile clicked, if any.
   void DropTile(vcl::TImage* Clicked);
   void ShowStrengthMenu();
-  // A move or exchange command runs; a second one waits for it to end.
-  bool commandRunning_ = false;
 
   // ---- clocks, end of game, demo ----
   // Ends the game now, or once the work under way has unwound.

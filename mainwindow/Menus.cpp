@@ -305,6 +305,8 @@ void RepaintCommittedTiles() {
 }  // namespace
 
 void TMainScreen::N9Click(vcl::TObject*) {
+  if (!Commands.MayStart()) return;
+  const TCommandGate::Hold command(Commands);
   const bool keptColours = ColouredTiles;
   if (ErrorWindow) ErrorWindow->SetBounds(Left(), Top(), ErrorWindow->Width(), ErrorWindow->Height());
   if (Options) {

@@ -33,6 +33,8 @@ void ClearGameOverMark() {
 }  // namespace
 
 void TMainScreen::N17Click(vcl::TObject* Sender) {
+  if (!Commands.MayStart()) return;
+  const TCommandGate::Hold command(Commands);
   Players[2].Name = A("КОМПЬЮТЕР");
   Players[2].Portrait = "pc1";
   LoadPortrait(Player2Picture, "GRAFIX\\Players\\pc1.bmp");
@@ -45,6 +47,8 @@ void TMainScreen::N17Click(vcl::TObject* Sender) {
 }
 
 void TMainScreen::N18Click(vcl::TObject* Sender) {
+  if (!Commands.MayStart()) return;
+  const TCommandGate::Hold command(Commands);
   // A second player of an earlier two-player game stays.
   if (Players[2].Name == A("КОМПЬЮТЕР")) {
     Players[2].Name = A("ИГРОК 2");

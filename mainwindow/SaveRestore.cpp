@@ -110,7 +110,7 @@ bool TMainScreen::SaveCommandRefused() {
     HintKeyPressed = true;
     return true;
   }
-  return MovingTile != nullptr;
+  return MovingTile != nullptr || !Commands.MayStart();
 }
 
 void TMainScreen::PointCommentRefs() {
@@ -132,6 +132,7 @@ void TMainScreen::ResumeMoveClock() {
 
 void TMainScreen::N4Click(vcl::TObject*) {
   if (SaveCommandRefused()) return;
+  const TCommandGate::Hold command(Commands);
   PointCommentRefs();
   vcl::TImage* controls[formats::kControlCount] = {ChoiceFieldImage, GoButton1,     GoButton2,    ChangeButton1,
                                                    ChangeButton2,    PreviewButton, HintButton};
@@ -146,6 +147,7 @@ void TMainScreen::N4Click(vcl::TObject*) {
 
 void TMainScreen::N5Click(vcl::TObject* Sender) {
   if (SaveCommandRefused()) return;
+  const TCommandGate::Hold command(Commands);
   SavePlayerProfile(Players[1].Name.view());
   const TPlayer before = Players[1];
   const int item = RestoreItemPosition(Sender);

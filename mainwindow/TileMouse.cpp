@@ -102,7 +102,9 @@ void TMainScreen::LettersPicked() {
 }
 
 void TMainScreen::Click(vcl::TObject* Sender) {
-  if (Hourglass() || DemoMode || TileFlight) return;
+  // Nor while a command runs: a tile picked up in its pauses would be
+  // carried through it.
+  if (Hourglass() || DemoMode || TileFlight || Commands.Busy()) return;
   auto* T = dynamic_cast<vcl::TImage*>(Sender);
   if (!T) return;
 
@@ -117,6 +119,9 @@ void TMainScreen::Click(vcl::TObject* Sender) {
     FlyTileToRack(13, CurrentPlayer, static_cast<std::uint8_t>((T->Left() - 163) / 28),
                   static_cast<std::uint8_t>((T->Top() - 35) / 28));
     if (CountEmptyRackSlots(CurrentPlayer) != 0 && FieldHasTile(true)) return;
+    // The last pick hands the turn on, the computer's move inside: it holds
+    // the command gate as a command does.
+    const TCommandGate::Hold handOver(Commands);
     LettersPicked();
     return;
   }
@@ -164,7 +169,7 @@ void TMainScreen::DropTile(vcl::TImage* Clicked) {
     HintKeyPressed = true;
     return;
   }
-  if (Hourglass() || !MovingTile) return;
+  if (Hourglass() || !MovingTile || Commands.Busy()) return;
   vcl::TImage* M = MovingTile;
   const int X = LastMouseX, Y = LastMouseY;
   auto nothingCarried = [&] {

@@ -111,9 +111,9 @@ void TMainScreen::RightMBClick(vcl::TObject* Sender, vcl::TMouseButton Button, v
     return;
   }
   vcl::TMenuItem* items = ContextHelpMenu->Items();
-  // While a tile is carried or flies, the computer thinks or a demo plays,
-  // the mouse does nothing to the tiles.
-  if (MovingTile || Hourglass() || DemoMode || TileFlight) {
+  // While a tile is carried or flies, the computer thinks, a demo plays or
+  // a command runs, the mouse does nothing to the tiles.
+  if (MovingTile || Hourglass() || DemoMode || TileFlight || Commands.Busy()) {
     items->Clear();
     return;
   }
@@ -205,6 +205,10 @@ void TMainScreen::contextitemClick(vcl::TObject* Sender) {
     return;
   }
 
+  // The exclusion is a command: it asks, writes the list and may undo the
+  // computer's move, all of which pump messages.
+  if (!Commands.MayStart()) return;
+  const TCommandGate::Hold command(Commands);
   if (ErrorWindow) ErrorWindow->SetBounds(Left(), Top(), ErrorWindow->Width(), ErrorWindow->Height());
   const int x = (T->Left() - 163) / 28, y = (T->Top() - 35) / 28;
   const std::string prefix = rtl::Ansi("Исключить ");
@@ -227,11 +231,9 @@ void TMainScreen::contextitemClick(vcl::TObject* Sender) {
   if (!yes) return;
 
   SetScreenCursor(vcl::crHourGlass);
-  try {
+  {
+    const OnError writeFailed([] { SetScreenCursor(vcl::crArrow); });
     if (AddToExclusionList(shown)) RebuildWordFile(kExclusionList, "DICT\\diction.29");
-  } catch (...) {
-    SetScreenCursor(vcl::crArrow);
-    throw;
   }
   if (T->HelpKeyword() == "new" && GameMode == 0 && RepeatComputerMove && !DemoMode) {
     UndoComputerMove();

@@ -426,7 +426,9 @@ TEST_F(ClockTest, QuickLookWithAStarCostsNoTime) {
 }
 
 // The settings command stops the move clock while its window is open and
-// starts it again only if it ran: not while a move is being scored.
+// starts it again only if it ran. Clicked while a move is being scored it
+// does nothing (one command at a time), so the clock the move check stopped
+// stays stopped.
 TEST_F(ClockTest, SettingsCommandRestartsOnlyARunningMoveClock) {
   StartWithLimit(" Move-1 ");
   ASSERT_EQ(CurrentPlayer, 1);

@@ -1,0 +1,68 @@
+// One thing at a time: the one place that says whether a command of the main
+// window may start now, and the one busy state a running command holds.
+//
+// The Parts keep a second command out with the disabled move button, the
+// carried tile and the hourglass (Parts 3.108 to 3.110). Here a click during a
+// pause (a score blink, a tile flight, a quick look's blink, the undo's
+// flights) still reaches every enabled control, and the commands pump
+// messages all the time. So every command (move, exchange, hint, quick look,
+// the word menu's exclusion and undo, end game, new game, demo, save,
+// restore, settings) asks MayStart() first and holds the gate for the whole of
+// its run; so do the move clock's time-out, the countdown's end and the
+// letter pick that hands the turn on, which play a turn the same way. A command
+// that arrives by click, key or menu meanwhile does nothing, and a time-out
+// that falls due waits until the gate is free.
+//
+// The Parts' own guards stay where the Parts put them and come first: a
+// carried tile, and the requests for the next hint word while a hint search
+// shows its words (phase 14), which the running hint itself is waiting for.
+#pragma once
+
+#include <exception>
+#include <utility>
+
+class TCommandGate {
+ public:
+  // Held by a command from its first step to its last, however it ends (an
+  // exception included). Holds nest: a command that runs another part of the
+  // game (the undo runs the time-out's steps) keeps the gate shut.
+  class Hold {
+   public:
+    explicit Hold(TCommandGate& gate) : gate_(gate) { ++gate_.holders_; }
+    ~Hold() { --gate_.holders_; }
+    Hold(const Hold&) = delete;
+    Hold& operator=(const Hold&) = delete;
+
+   private:
+    TCommandGate& gate_;
+  };
+
+  // A command holds the gate.
+  bool Busy() const { return holders_ > 0; }
+  // May a command start now? Not while another one holds the gate, not while
+  // the computer searches or a tile flies (work the game marks itself), and
+  // not while a modal window is up over the main window (its caller waits in
+  // it, and only the window's own handlers run).
+  bool MayStart() const;
+
+ private:
+  int holders_ = 0;
+};
+
+// Runs an action when its scope is left by an exception: what a command set
+// for a step is put back before the error goes on to its box. The normal way
+// out puts things back in the order the Part gives.
+template <class Action>
+class OnError {
+ public:
+  explicit OnError(Action action) : action_(std::move(action)), pending_(std::uncaught_exceptions()) {}
+  ~OnError() {
+    if (std::uncaught_exceptions() > pending_) action_();
+  }
+  OnError(const OnError&) = delete;
+  OnError& operator=(const OnError&) = delete;
+
+ private:
+  Action action_;
+  int pending_;
+};
