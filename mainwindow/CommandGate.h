@@ -1,8 +1,8 @@
 // One thing at a time: the one place that says whether a command of the main
 // window may start now, and the one busy state a running command holds.
 //
-// The Parts keep a second command out with the disabled move button, the
-// carried tile and the hourglass (Parts 3.108 to 3.110). Here a click during a
+// The game was designed to keep a second command out with the disabled move
+// button, the carried tile and the hourglass. Here a click during a
 // pause (a score blink, a tile flight, a quick look's blink, the undo's
 // flights) still reaches every enabled control, and the commands pump
 // messages all the time. So every command (move, exchange, hint, quick look,
@@ -13,7 +13,7 @@
 // that arrives by click, key or menu meanwhile does nothing, and a time-out
 // that falls due waits until the gate is free.
 //
-// The Parts' own guards stay where the Parts put them and come first: a
+// The game's own guards stay where they always were and come first: a
 // carried tile, and the requests for the next hint word while a hint search
 // shows its words (phase 14), which the running hint itself is waiting for.
 #pragma once
@@ -51,7 +51,7 @@ class TCommandGate {
 
 // Runs an action when its scope is left by an exception: what a command set
 // for a step is put back before the error goes on to its box. The normal way
-// out puts things back in the order the Part gives.
+// out puts things back in the game's usual order.
 template <class Action>
 class OnError {
  public:
