@@ -322,6 +322,8 @@ bool CheckUserWordLists(bool& Found, std::uint16_t DX, std::uint16_t DY);
 // ---------------------------------------------------------------------------
 // Reading words on the board
 
+// The word through cell (X, Y) along Dir; First..Last always hold the cell
+// when Word is not empty.
 void ExtractWord(std::uint8_t X, std::uint8_t Y, std::uint8_t Dir, std::uint8_t& First, std::uint8_t& Last,
                  bool& MarkTaken, rtl::ShortString<16>& Word);
 // While one lives, the word frames change only by being added to
