@@ -108,6 +108,27 @@ void FirstUse(benchmark::State& state) {
   state.counters["first_search_ms"] = median(search);
 }
 
+// The word lookup of the move check on words of the default dictionary, as
+// the check makes it between searches, in microseconds a lookup.
+void Lookup(benchmark::State& state) {
+  std::vector<std::string> words;
+  for (int n = 1; n <= 32; ++n) {
+    const std::vector<TDictEntry>& e = DictionaryEntries(n);
+    for (std::size_t i = 0; i < e.size(); i += 97) words.push_back(e[i].Word);
+  }
+  std::size_t found = 0;
+  std::vector<double> us;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    for (const std::string& w : words) found += FindInDictionary(w);
+    const auto t1 = std::chrono::steady_clock::now();
+    us.push_back(Ms(t0, t1) * 1000.0 / static_cast<double>(words.size()));
+  }
+  benchmark::DoNotOptimize(found);
+  std::sort(us.begin(), us.end());
+  state.counters["lookup_us"] = us[us.size() / 2];
+}
+
 const char* const kAll = "";
 const char* const kNormal = "\x8E";
 const char* const kExtended = "\xC6";
@@ -119,6 +140,7 @@ const char* const kExtended = "\xC6";
   BENCHMARK(name)->Iterations(iters)->Unit(benchmark::kMillisecond)
 
 BENCHMARK(FirstUse)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(Lookup)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 LEXARO_SEARCH(Strength1_AllWords, 1, kAll, false, 5);
 LEXARO_SEARCH(Strength1_Normal, 1, kNormal, false, 5);
