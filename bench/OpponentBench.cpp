@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 
 #include "SelfPlay.h"
 #include "opponent/DictionaryIndex.h"
@@ -108,9 +109,10 @@ void FirstUse(benchmark::State& state) {
   state.counters["first_search_ms"] = median(search);
 }
 
-// The word lookup of the move check on words of the default dictionary, as
-// the check makes it between searches, in microseconds a lookup.
-void Lookup(benchmark::State& state) {
+// The word lookup of the move check on words of the default dictionary, in
+// microseconds a lookup: between searches, where every lookup asks the disk,
+// and within one (InSearch), where each file is asked once.
+void Lookup(benchmark::State& state, bool inSearch) {
   std::vector<std::string> words;
   for (int n = 1; n <= 32; ++n) {
     const std::vector<TDictEntry>& e = DictionaryEntries(n);
@@ -119,6 +121,8 @@ void Lookup(benchmark::State& state) {
   std::size_t found = 0;
   std::vector<double> us;
   for (auto _ : state) {
+    std::optional<DictionarySearch> search;
+    if (inSearch) search.emplace();
     const auto t0 = std::chrono::steady_clock::now();
     for (const std::string& w : words) found += FindInDictionary(w);
     const auto t1 = std::chrono::steady_clock::now();
@@ -140,7 +144,8 @@ const char* const kExtended = "\xC6";
   BENCHMARK(name)->Iterations(iters)->Unit(benchmark::kMillisecond)
 
 BENCHMARK(FirstUse)->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(Lookup)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Lookup, BetweenSearches, false)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Lookup, InSearch, true)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 LEXARO_SEARCH(Strength1_AllWords, 1, kAll, false, 5);
 LEXARO_SEARCH(Strength1_Normal, 1, kNormal, false, 5);
