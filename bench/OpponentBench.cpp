@@ -8,6 +8,7 @@
 // per-position medians, in milliseconds. The first use of the dictionaries
 // (reading and indexing every file) is timed on its own.
 #include <benchmark/benchmark.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -41,21 +42,30 @@ double Ms(std::chrono::steady_clock::time_point t0, std::chrono::steady_clock::t
   return std::chrono::duration<double, std::milli>(t1 - t0).count();
 }
 
-void Report(benchmark::State& state, std::vector<std::vector<double>>& ms) {
+// The processor time of this thread: on a loaded machine it tells the cost
+// of the search apart from the time spent waiting for a processor.
+double CpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+void Report(benchmark::State& state, std::vector<std::vector<double>>& ms, const char* prefix = "") {
   std::vector<double> medians;
   for (auto& v : ms) {
     std::sort(v.begin(), v.end());
     medians.push_back(v[v.size() / 2]);
   }
   std::sort(medians.begin(), medians.end());
-  state.counters["median_ms"] = medians[medians.size() / 2];
-  state.counters["worst_ms"] = medians.back();
-  state.counters["positions"] = static_cast<double>(medians.size());
+  const std::string p = prefix;
+  state.counters[p + "median_ms"] = medians[medians.size() / 2];
+  state.counters[p + "worst_ms"] = medians.back();
+  if (p.empty()) state.counters["positions"] = static_cast<double>(medians.size());
 }
 
 void SearchFrom(benchmark::State& state, int intellect, const char* stock, bool literal, bool free = false) {
   const std::vector<selfplay::Position>& set = free ? freePositions : positions;
-  std::vector<std::vector<double>> ms(set.size());
+  std::vector<std::vector<double>> ms(set.size()), cpu(set.size());
   for (auto _ : state) {
     for (std::size_t i = 0; i < set.size(); ++i) {
       selfplay::Restore(set[i]);
@@ -64,15 +74,19 @@ void SearchFrom(benchmark::State& state, int intellect, const char* stock, bool 
       FreePlacement = free;
       VirtOpp::SetLiteralPacing(literal);
       rtl::SetRandSeed(static_cast<std::uint32_t>(1000 + i));
+      const double c0 = CpuMs();
       const auto t0 = std::chrono::steady_clock::now();
       ComputerMove(set[i].Mover, 1, GameStopped);
       const auto t1 = std::chrono::steady_clock::now();
+      const double c1 = CpuMs();
       VirtOpp::SetLiteralPacing(false);
       FreePlacement = false;
       ms[i].push_back(Ms(t0, t1));
+      cpu[i].push_back(c1 - c0);
     }
   }
   Report(state, ms);
+  Report(state, cpu, "cpu_");
 }
 
 // The first use of the dictionaries, apart from the searches above: reading
@@ -156,10 +170,16 @@ LEXARO_SEARCH(Strength2_Extended, 2, kExtended, false, 5);
 LEXARO_SEARCH(Strength3_AllWords, 3, kAll, false, 5);
 LEXARO_SEARCH(Strength3_Normal, 3, kNormal, false, 5);
 LEXARO_SEARCH(Strength3_Extended, 3, kExtended, false, 5);
+LEXARO_SEARCH(Strength1_AllWords_FreePlacement, 1, kAll, false, 5, true);
+LEXARO_SEARCH(Strength2_AllWords_FreePlacement, 2, kAll, false, 5, true);
 LEXARO_SEARCH(Strength3_AllWords_FreePlacement, 3, kAll, false, 5, true);
 // The search as first written: every file read line by line, a pump per line.
-LEXARO_SEARCH(Literal_Strength3_AllWords, 3, kAll, true, 1);
+LEXARO_SEARCH(Literal_Strength1_AllWords, 1, kAll, true, 1);
 LEXARO_SEARCH(Literal_Strength1_Normal, 1, kNormal, true, 1);
+LEXARO_SEARCH(Literal_Strength2_AllWords, 2, kAll, true, 1);
+LEXARO_SEARCH(Literal_Strength3_AllWords, 3, kAll, true, 1);
+LEXARO_SEARCH(Literal_Strength1_AllWords_FreePlacement, 1, kAll, true, 1, true);
+LEXARO_SEARCH(Literal_Strength2_AllWords_FreePlacement, 2, kAll, true, 1, true);
 LEXARO_SEARCH(Literal_Strength3_AllWords_FreePlacement, 3, kAll, true, 1, true);
 
 int main(int argc, char** argv) {

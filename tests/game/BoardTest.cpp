@@ -95,18 +95,20 @@ TEST_F(BoardTest, ExtractWordReadsTheRunThroughACell) {
   }
 }
 
+// A word frame of free placement over columns x1..x2 of row y, its cells marked across.
+vcl::TShape* AcrossFrame(int x1, int x2, int y) {
+  auto* s = new vcl::TShape(nullptr);
+  s->SetBounds(CellLeft(x1) - 1, CellTop(y) - 1, CellLeft(x2) - CellLeft(x1) + 26, 26);
+  SelectShapes.push_back(s);
+  for (int x = x1; x <= x2; ++x) WordMarks[x][y] = 1;
+  return s;
+}
+
 TEST_F(BoardTest, FramesOfFreePlacementDelimitWords) {
   FreePlacement = true;
   h.LayWord(1, 4, 1, "АБВГД");
-  auto frame = [](int x1, int x2, int y) {
-    auto* s = new vcl::TShape(nullptr);
-    s->SetBounds(CellLeft(x1) - 1, CellTop(y) - 1, CellLeft(x2) - CellLeft(x1) + 26, 26);
-    SelectShapes.push_back(s);
-    for (int x = x1; x <= x2; ++x) WordMarks[x][y] = 1;
-    return s;
-  };
-  vcl::TShape* f1 = frame(1, 2, 4);
-  vcl::TShape* f2 = frame(3, 5, 4);
+  vcl::TShape* f1 = AcrossFrame(1, 2, 4);
+  vcl::TShape* f2 = AcrossFrame(3, 5, 4);
   std::uint8_t first = 0, last = 0;
   bool taken = false;
   rtl::ShortString<16> word;
@@ -144,15 +146,8 @@ TEST_P(FrameBefore, AWordEndingBeforeTheCellIsNotReadForIt) {
   const FrameBeforeCase& c = GetParam();
   FreePlacement = true;
   h.LayWord(1, 4, 1, "АБВГД");
-  auto frame = [](int x1, int x2, int y) {
-    auto* s = new vcl::TShape(nullptr);
-    s->SetBounds(CellLeft(x1) - 1, CellTop(y) - 1, CellLeft(x2) - CellLeft(x1) + 26, 26);
-    SelectShapes.push_back(s);
-    for (int x = x1; x <= x2; ++x) WordMarks[x][y] = 1;
-    return s;
-  };
-  vcl::TShape* unread = frame(1, c.frame1Last, 4);
-  frame(3, 5, 4)->SetHint("x");  // read already
+  vcl::TShape* unread = AcrossFrame(1, c.frame1Last, 4);
+  AcrossFrame(3, 5, 4)->SetHint("x");  // read already
   if (c.marksCleared)
     for (int x = 1; x <= 5; ++x) WordMarks[x][4] = 0;
   std::uint8_t first = 0, last = 0;
