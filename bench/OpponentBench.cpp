@@ -5,7 +5,8 @@
 // placement. The clock is virtual, so the game's pauses cost nothing; what is
 // timed is the search, the check and the laying, with the dictionaries
 // already in memory. Each benchmark reports the median and the worst of the
-// per-position medians, in milliseconds. The first use of the dictionaries
+// per-position medians, in milliseconds, of wall time and (cpu_) of this
+// thread's processor time. The first use of the dictionaries
 // (reading and indexing every file) is timed on its own.
 #include <benchmark/benchmark.h>
 #include <time.h>

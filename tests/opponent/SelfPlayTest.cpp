@@ -1,8 +1,8 @@
 // Two computer players on the default dictionary play until the face-down
 // field is empty: every word they lay is a dictionary word, every word they
-// log is on the board at its span, every run through a new tile is logged,
-// and every score matches a recount made here from the letters and the
-// premium layout.
+// log is on the board at its span, every run through a new tile is logged
+// (under free placement: every new tile lies in a logged word), and every
+// score matches a recount made here from the letters and the premium layout.
 #include <map>
 
 #include "OpponentTest.h"
