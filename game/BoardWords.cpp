@@ -187,8 +187,13 @@ void ExtractWord(std::uint8_t X, std::uint8_t Y, std::uint8_t Dir, std::uint8_t&
     ++p;
     if (frames) {
       if (wordFrame && wordFrame->Visible() && isLastCell(BoxOf(wordFrame), p - 1)) {
-        wordFrame->SetHint("x");
-        if (frameCache.holders > 0 && wordFrameIndex < frameCache.boxes.size()) frameCache.boxes[wordFrameIndex].consumed = true;
+        // A frame that ends before the cell holds another cell's word, which
+        // is not read here: the frame stays for the scan of that word.
+        if (p - 1 >= start) {
+          wordFrame->SetHint("x");
+          if (frameCache.holders > 0 && wordFrameIndex < frameCache.boxes.size())
+            frameCache.boxes[wordFrameIndex].consumed = true;
+        }
         break;
       }
       bool stop = false;
@@ -201,7 +206,9 @@ void ExtractWord(std::uint8_t X, std::uint8_t Y, std::uint8_t Dir, std::uint8_t&
     }
   }
   Last = static_cast<std::uint8_t>(p - 1);
-  if (letters.size() >= 2) Word = letters;
+  // The frames may end the word before the cell (a frame begins at the cell,
+  // or the one found behind it ends earlier): no word runs through the cell.
+  if (letters.size() >= 2 && p - 1 >= start) Word = letters;
 }
 
 bool IsWordAnchored(std::uint8_t Line, std::uint8_t First, std::uint8_t Last, bool FirstMove, std::uint8_t Dir) {

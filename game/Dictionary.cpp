@@ -2,8 +2,10 @@
 //
 // Each "DICT\diction.N" is parsed into memory, in file order, with the cuts
 // every reader applies (35 characters a line, 20 of marks), and parsed again
-// whenever its size or time on disk has changed since; the user's side files
-// 28 and 29 are also read again after every change made to them here.
+// whenever its size or times on disk have changed since; the user's side files
+// 28 and 29 are also read again after every change made to them here. The
+// disk is asked at every use, except during a computer search, which asks
+// once per file: nothing can change the files while it runs.
 #include <sys/stat.h>
 
 #include <array>
@@ -28,9 +30,13 @@ struct DiskStamp {
   ino_t ino = 0;
   off_t size = 0;
   timespec mtime{};
+  // Set by every write and every change of mtime, so a rewrite whose mtime
+  // was put back still shows.
+  timespec ctime{};
   bool operator==(const DiskStamp& o) const {
-    return exists == o.exists && dev == o.dev && ino == o.ino && size == o.size && mtime.tv_sec == o.mtime.tv_sec &&
-           mtime.tv_nsec == o.mtime.tv_nsec;
+    auto same = [](const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; };
+    return exists == o.exists && dev == o.dev && ino == o.ino && size == o.size && same(mtime, o.mtime) &&
+           same(ctime, o.ctime);
   }
 };
 
@@ -40,6 +46,7 @@ struct CachedFile {
   std::string path;  // its name on disk, as found then
   DiskStamp stamp;   // the file as it was when read
   std::uint64_t version = 0;
+  std::uint64_t checkedIn = 0;  // the search in which the disk was last asked
   std::vector<TDictEntry> entries;
   std::unordered_set<std::string> words;  // every entry's word
   std::unordered_set<std::string> lines;  // whole lines: entries without marks
@@ -47,6 +54,8 @@ struct CachedFile {
 
 std::array<CachedFile, 33> cache;
 std::uint64_t parses = 0;
+int searchDepth = 0;
+std::uint64_t searchNo = 0;  // counts the searches begun
 
 std::string DictionaryName(int n) { return "DICT\\diction." + std::to_string(n); }
 
@@ -59,6 +68,7 @@ DiskStamp StampOf(const std::string& diskName) {
   d.ino = st.st_ino;
   d.size = st.st_size;
   d.mtime = st.st_mtim;
+  d.ctime = st.st_ctim;
   return d;
 }
 
@@ -87,10 +97,15 @@ std::vector<std::string> SplitLines(const std::vector<std::uint8_t>& bytes) {
 
 CachedFile& Load(int n) {
   CachedFile& f = cache.at(static_cast<std::size_t>(n));
+  const std::uint64_t search = searchDepth > 0 ? searchNo : 0;
+  if (f.loaded && search != 0 && f.checkedIn == search) return f;
   std::string dir = rtl::GetCurrentDir();
   // A file edited or replaced on disk is read again; a file gone since raises
   // the file error at its next use, as opening it would.
-  if (f.loaded && f.dir == dir && f.stamp.exists && StampOf(f.path) == f.stamp) return f;
+  if (f.loaded && f.dir == dir && f.stamp.exists && StampOf(f.path) == f.stamp) {
+    f.checkedIn = search;
+    return f;
+  }
   std::string path = rtl::ResolveName(DictionaryName(n));
   const DiskStamp stamp = StampOf(path);
   std::vector<std::uint8_t> bytes = rtl::ReadWholeFile(DictionaryName(n));
@@ -112,6 +127,7 @@ CachedFile& Load(int n) {
   fresh.path = std::move(path);
   fresh.stamp = stamp;
   fresh.version = ++parses;
+  fresh.checkedIn = search;
   f = std::move(fresh);
   return f;
 }
@@ -144,6 +160,12 @@ void AppendLine(const std::string& name, std::string_view line) {
 }
 
 }  // namespace
+
+DictionarySearch::DictionarySearch() {
+  if (searchDepth++ == 0) ++searchNo;
+}
+
+DictionarySearch::~DictionarySearch() { --searchDepth; }
 
 const std::vector<TDictEntry>& DictionaryEntries(int FileNo) {
   if (FileNo < 1 || FileNo > 32) throw rtl::EInOutError(rtl::ioFileNotFound, DictionaryName(FileNo));

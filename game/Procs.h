@@ -304,6 +304,15 @@ const std::vector<TDictEntry>& DictionaryEntries(int FileNo);
 // A number that changes whenever the entries of FileNo were parsed anew, so
 // that what is built from them can tell when to build again.
 std::uint64_t DictionaryVersion(int FileNo);
+// While one lives (a computer search, nested ones included), each file is
+// looked at on disk at its first use only; outside, at every use. A change
+// made between two searches is seen by the next one.
+struct DictionarySearch {
+  DictionarySearch();
+  ~DictionarySearch();
+  DictionarySearch(const DictionarySearch&) = delete;
+  DictionarySearch& operator=(const DictionarySearch&) = delete;
+};
 // Forgets a cached file (after it was rewritten), or all files with 0.
 void ForgetDictionary(int FileNo = 0);
 // The file number of a word's first letter (first code - 127), 0 when none.
@@ -322,6 +331,8 @@ bool CheckUserWordLists(bool& Found, std::uint16_t DX, std::uint16_t DY);
 // ---------------------------------------------------------------------------
 // Reading words on the board
 
+// The word through cell (X, Y) along Dir; First..Last always hold the cell
+// when Word is not empty.
 void ExtractWord(std::uint8_t X, std::uint8_t Y, std::uint8_t Dir, std::uint8_t& First, std::uint8_t& Last,
                  bool& MarkTaken, rtl::ShortString<16>& Word);
 // While one lives, the word frames change only by being added to

@@ -173,7 +173,9 @@ struct Prefilter {
     const std::uint32_t missing = letters & ~have;
     if (missing == 0) return true;
     if (stars == 0) return false;
-    return (missing & (missing - 1)) == 0 || __builtin_popcount(missing) <= stars;
+    if ((missing & (missing - 1)) == 0) return true;
+    // Two letters or more are missing (the count is a library call here).
+    return stars >= 2 && __builtin_popcount(missing) <= stars;
   }
 };
 

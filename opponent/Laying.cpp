@@ -188,6 +188,8 @@ bool CheckTrial(std::uint8_t Player, const TCandidate& Candidate, int Index, boo
           continue;
         }
         PumpMessages();
+        // The end command, the exit and a termination signal all stop the game.
+        if (Stopped || GameStopped) return fail();
         std::uint8_t first = 0, last = 0;
         bool markTaken = false;
         rtl::ShortString<16> word;
@@ -210,20 +212,21 @@ bool CheckTrial(std::uint8_t Player, const TCandidate& Candidate, int Index, boo
           CurrentWord.clear();
         }
         if (DictOptions[0] && WordExcluded(CurrentWord.view())) return fail();
-        const bool own = CurrentWord.view() == Candidate.Word.view();
+        // A cross word spelled like the candidate is a word of its own.
+        const int candidateLast = Candidate.Start + static_cast<int>(Candidate.Word.size()) - 1;
+        const bool own = CurrentWord.view() == Candidate.Word.view() && dir == Candidate.Dir &&
+                         line == Candidate.Line && first == Candidate.Start && last == candidateLast;
         if (!own)
           Store(list, MakeWord(CurrentWord.view(), line, first, last, dir), false);
         else
-          DropCovered(Candidate.Word.view(), Candidate.Line, Candidate.Dir, Candidate.Start,
-                      Candidate.Start + static_cast<int>(Candidate.Word.size()) - 1);
+          DropCovered(Candidate.Word.view(), Candidate.Line, Candidate.Dir, Candidate.Start, candidateLast);
         DropCovered(CurrentWord.view(), line, dir, first, last);
         if (own)
-          Store(list,
-                MakeWord(Candidate.Word.view(), Candidate.Line, Candidate.Start,
-                         Candidate.Start + static_cast<int>(Candidate.Word.size()) - 1, Candidate.Dir),
+          Store(list, MakeWord(Candidate.Word.view(), Candidate.Line, Candidate.Start, candidateLast, Candidate.Dir),
                 true);
         accepted = true;
-        p = last + 1;
+        // The word holds the cell, so the scan moves on past it.
+        p = std::max(p + 1, last + 1);
       }
     }
   }

@@ -318,6 +318,7 @@ void Search(std::uint8_t Player, std::uint8_t Mode, bool& Stopped);
 void ComputerMove(std::uint8_t Player, std::uint8_t Mode, bool& Stopped) {
   {
     RunningGuard running;
+    const DictionarySearch dictionaries;
     Search(Player, Mode, Stopped);
   }
   FlushWordLists();

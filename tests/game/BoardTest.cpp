@@ -95,18 +95,20 @@ TEST_F(BoardTest, ExtractWordReadsTheRunThroughACell) {
   }
 }
 
+// A word frame of free placement over columns x1..x2 of row y, its cells marked across.
+vcl::TShape* AcrossFrame(int x1, int x2, int y) {
+  auto* s = new vcl::TShape(nullptr);
+  s->SetBounds(CellLeft(x1) - 1, CellTop(y) - 1, CellLeft(x2) - CellLeft(x1) + 26, 26);
+  SelectShapes.push_back(s);
+  for (int x = x1; x <= x2; ++x) WordMarks[x][y] = 1;
+  return s;
+}
+
 TEST_F(BoardTest, FramesOfFreePlacementDelimitWords) {
   FreePlacement = true;
   h.LayWord(1, 4, 1, "АБВГД");
-  auto frame = [](int x1, int x2, int y) {
-    auto* s = new vcl::TShape(nullptr);
-    s->SetBounds(CellLeft(x1) - 1, CellTop(y) - 1, CellLeft(x2) - CellLeft(x1) + 26, 26);
-    SelectShapes.push_back(s);
-    for (int x = x1; x <= x2; ++x) WordMarks[x][y] = 1;
-    return s;
-  };
-  vcl::TShape* f1 = frame(1, 2, 4);
-  vcl::TShape* f2 = frame(3, 5, 4);
+  vcl::TShape* f1 = AcrossFrame(1, 2, 4);
+  vcl::TShape* f2 = AcrossFrame(3, 5, 4);
   std::uint8_t first = 0, last = 0;
   bool taken = false;
   rtl::ShortString<16> word;
@@ -127,6 +129,44 @@ TEST_F(BoardTest, FramesOfFreePlacementDelimitWords) {
   for (vcl::TShape* s : SelectShapes) delete s;
   SelectShapes.clear();
 }
+
+// Frames left from earlier reads can end the word found behind a cell before
+// the cell; that word is not the cell's, and its frame is left for it.
+struct FrameBeforeCase {
+  const char* name;
+  int frame1Last;     // the unread frame from column 1
+  bool marksCleared;  // as after the trial that drew the frames; else the cell is marked across
+};
+
+void PrintTo(const FrameBeforeCase& c, std::ostream* os) { *os << c.name; }
+
+class FrameBefore : public BoardTest, public ::testing::WithParamInterface<FrameBeforeCase> {};
+
+TEST_P(FrameBefore, AWordEndingBeforeTheCellIsNotReadForIt) {
+  const FrameBeforeCase& c = GetParam();
+  FreePlacement = true;
+  h.LayWord(1, 4, 1, "АБВГД");
+  vcl::TShape* unread = AcrossFrame(1, c.frame1Last, 4);
+  AcrossFrame(3, 5, 4)->SetHint("x");  // read already
+  if (c.marksCleared)
+    for (int x = 1; x <= 5; ++x) WordMarks[x][4] = 0;
+  std::uint8_t first = 0, last = 0;
+  bool taken = false;
+  rtl::ShortString<16> word;
+  ExtractWord(3, 4, 1, first, last, taken, word);
+  EXPECT_TRUE(word.empty()) << "read " << word.size() << " letters at " << int(first) << ".." << int(last);
+  EXPECT_EQ(unread->Hint(), "");
+  for (vcl::TShape* s : SelectShapes) delete s;
+  SelectShapes.clear();
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FrameBefore,
+                         ::testing::Values(
+                             // Outside a frame the read one still ends the word where it begins.
+                             FrameBeforeCase{"FrameBeginsAtTheCell", 4, true},
+                             // In a frame, the unread frame behind it ends first.
+                             FrameBeforeCase{"FrameBehindEndsFirst", 2, false}),
+                         [](const ::testing::TestParamInfo<FrameBeforeCase>& i) { return std::string(i.param.name); });
 
 TEST_F(BoardTest, AnchoringCountsCommittedLettersExaminedCellsAndTheCentre) {
   h.LayWord(6, 8, 1, "КОТ");  // over the centre (8, 8)

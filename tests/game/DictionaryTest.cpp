@@ -102,6 +102,36 @@ TEST_F(DictionaryTest, FilesAreParsedOnceWhileUnchangedOnDisk) {
   EXPECT_NE(DictionaryVersion(11), reread);
 }
 
+// A search sees each file as it was at the file's first use in it, and the
+// next search sees what changed meanwhile.
+TEST_F(DictionaryTest, ASearchReadsEachFileOnceAndTheNextSearchSeesAChange) {
+  WriteDictionary(11, {"КОТ"});
+  {
+    const DictionarySearch search;
+    EXPECT_TRUE(FindInDictionary(W("КОТ")));
+    WriteFile("DICT/diction.11", W("КИТ") + "\r\n" + W("КЛЮВ") + "\r\n");
+    EXPECT_TRUE(FindInDictionary(W("КОТ")));
+    {
+      const DictionarySearch nested;  // part of the same search
+      EXPECT_FALSE(FindInDictionary(W("КИТ")));
+    }
+    EXPECT_EQ(DictionaryEntries(11).size(), 1u);
+  }
+  {
+    const DictionarySearch next;
+    EXPECT_TRUE(FindInDictionary(W("КИТ")));
+    EXPECT_FALSE(FindInDictionary(W("КОТ")));
+  }
+  // A file forgotten during a search (rewritten by the game) is read again.
+  {
+    const DictionarySearch search;
+    EXPECT_TRUE(FindInDictionary(W("КЛЮВ")));
+    WriteDictionary(11, {"КОТ"});
+    ForgetDictionary(11);
+    EXPECT_TRUE(FindInDictionary(W("КОТ")));
+  }
+}
+
 TEST_F(DictionaryTest, RebuildCutsCommentsAndConvertsAndReloadsTheSideFile) {
   WriteDictionary(28, {});
   EXPECT_FALSE(FindInDictionary(W("ЫХ")));

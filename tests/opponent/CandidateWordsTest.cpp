@@ -1,5 +1,11 @@
 // Which dictionary words the search collects: stock and theme filters, the
 // pool test, file selection, fragments and bad dictionary lines.
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
 #include "OpponentTest.h"
 #include "platform/rtl/Cp1251.h"
 
@@ -203,10 +209,12 @@ TEST_F(OpponentTest, AFullLineUnderFreePlacementFillsAllFifteenAnchorEntries) {
   for (int i = 1; i <= 15; ++i) EXPECT_EQ(AnchorPos[i], i);
 }
 
+enum class Rewrite { Grown, SameSizeLaterTime, SameSizeTimeSetBack };
+
 struct DiskChangeCase {
   const char* name;
   const char* newContents;  // the words of К's file afterwards
-  bool sameTimeLater;       // the same size written again, with a later time
+  Rewrite rewrite;
   bool lookupFirst;         // the lookup sees the change before the search does
 };
 
@@ -220,24 +228,45 @@ TEST_P(DictionaryOnDisk, AChangedFileIsReadAgainByTheNextSearchAndLookup) {
   const DiskChangeCase& c = GetParam();
   WriteDictionaries({"КОТ"});
   Intellect = 2;
-  auto search = [] {
-    LetterPool = Pool("КОТИ___");
-    CollectDictionaryWords(1);
-    std::vector<std::string> got;
-    for (const std::string& w : PickedWords) got.push_back(Text(w));
+  SetRack(2, "КОТИ");
+  const selfplay::Position start = selfplay::Capture(2);
+  // A whole computer move from the same opening: the words it found.
+  auto search = [&] {
+    selfplay::Restore(start);
+    ComputerMove(2, 1, GameStopped);
+    std::vector<std::string> got = CandidateWords();
+    std::sort(got.begin(), got.end());
+    got.erase(std::unique(got.begin(), got.end()), got.end());
     return got;
   };
   ASSERT_EQ(search(), (std::vector<std::string>{"КОТ"}));
   ASSERT_FALSE(FindInDictionary(W("КИТ")));
 
   const std::filesystem::path file = dir_ / "DICT" / ("diction." + std::to_string(DictionaryFileOf(W("К"))));
+  struct stat before {};
+  ASSERT_EQ(::stat(file.c_str(), &before), 0);
   const auto time = std::filesystem::last_write_time(file);
   std::string bytes;
   for (const char* w : {"КИТ", "КОТ"})
     if (std::string(c.newContents).find(w) != std::string::npos) bytes += W(w) + "\r\n";
   WriteRaw(file.string(), bytes);
-  // The same size and a time a coarse clock might not tell apart.
-  if (c.sameTimeLater) std::filesystem::last_write_time(file, time + std::chrono::seconds(2));
+  if (c.rewrite == Rewrite::SameSizeLaterTime) {
+    // A time a coarse clock might not tell apart from the first.
+    std::filesystem::last_write_time(file, time + std::chrono::seconds(2));
+  } else if (c.rewrite == Rewrite::SameSizeTimeSetBack) {
+    // Size, inode and mtime as before: only the change time differs, once the
+    // clock that stamps it has moved on.
+    struct stat after {};
+    for (int i = 0; i < 200; ++i) {
+      std::filesystem::last_write_time(file, time);
+      ASSERT_EQ(::stat(file.c_str(), &after), 0);
+      if (after.st_ctim.tv_sec != before.st_ctim.tv_sec || after.st_ctim.tv_nsec != before.st_ctim.tv_nsec) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_EQ(after.st_ino, before.st_ino);
+    ASSERT_EQ(after.st_size, before.st_size);
+    ASSERT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+  }
 
   std::vector<std::string> expected;
   for (const char* w : {"КИТ", "КОТ"})
@@ -250,10 +279,14 @@ TEST_P(DictionaryOnDisk, AChangedFileIsReadAgainByTheNextSearchAndLookup) {
   EXPECT_EQ(FindInDictionary(W("КОТ")), std::string(c.newContents).find("КОТ") != std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, DictionaryOnDisk,
-                         ::testing::Values(DiskChangeCase{"WordAdded", "КИТ КОТ", false, false},
-                                           DiskChangeCase{"WordAddedLookupFirst", "КИТ КОТ", false, true},
-                                           DiskChangeCase{"WordReplacedSameSize", "КИТ", true, false}),
-                         [](const ::testing::TestParamInfo<DiskChangeCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, DictionaryOnDisk,
+    ::testing::Values(DiskChangeCase{"WordAdded", "КИТ КОТ", Rewrite::Grown, false},
+                      DiskChangeCase{"WordAddedLookupFirst", "КИТ КОТ", Rewrite::Grown, true},
+                      DiskChangeCase{"WordReplacedSameSize", "КИТ", Rewrite::SameSizeLaterTime, false},
+                      DiskChangeCase{"WordReplacedSameSizeTimeSetBack", "КИТ", Rewrite::SameSizeTimeSetBack, false},
+                      DiskChangeCase{"WordReplacedSameSizeTimeSetBackLookupFirst", "КИТ",
+                                     Rewrite::SameSizeTimeSetBack, true}),
+    [](const ::testing::TestParamInfo<DiskChangeCase>& i) { return std::string(i.param.name); });
 
 }  // namespace

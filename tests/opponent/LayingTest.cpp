@@ -1,6 +1,9 @@
 // Choosing and laying the move: ties, strength 3 laying several words,
 // queued cross words, the end of a game while laying, the seven-tile premium.
+#include <csignal>
+
 #include "OpponentTest.h"
+#include "platform/vcl/Signals.h"
 #include "platform/vcl/Timer.h"
 
 using namespace opptest;
@@ -137,6 +140,7 @@ struct MoveSetCase {
   std::vector<CandidateAt> candidates;  // tried in this order
   std::vector<std::string> logged;
   const char* row3;  // row 3 from column 1 afterwards
+  bool allowRepeats = false;
 };
 
 void PrintTo(const MoveSetCase& c, std::ostream* os) { *os << c.name; }
@@ -152,6 +156,7 @@ TEST_P(MoveSet, LogsAndScoresExactlyTheWordsTheBoardShows) {
   SetRack(2, c.rack);
   CurrentPlayer = 2;
   Intellect = 3;
+  AllowRepeats = c.allowRepeats;
   FirstMove = false;
   const selfplay::Position before = selfplay::Capture(2);
   Candidates.clear();
@@ -199,7 +204,17 @@ INSTANTIATE_TEST_SUITE_P(
                     "ККА",
                     {{"ДИК", 3, 1, 2}, {"ПИКА", 1, 3, 1}},
                     {"ДИК", "ПИК"},
-                    "ПИК"}),
+                    "ПИК"},
+        // With repeats allowed, ПИ across row 3 also makes ПИ down column 1
+        // over the lone И: the same letters, but a word of its own.
+        MoveSetCase{"CrossWordSpelledLikeTheCandidate",
+                    {"ПИ", "КОТ"},
+                    {{"КОТ", {"", 7, 8, 1}}, {"И", {"", 1, 4, 1}}},
+                    "ППИ",
+                    {{"ПИ", 1, 3, 1}},
+                    {"ПИ", "ПИ"},
+                    "ПИ",
+                    true}),
     [](const ::testing::TestParamInfo<MoveSetCase>& i) { return std::string(i.param.name); });
 
 TEST_F(OpponentTest, AQueuedWordTheBoardNoLongerReadsIsNotLaid) {
@@ -254,6 +269,43 @@ TEST_F(OpponentTest, AGameEndedFromOutsideWhileLayingLaysNoFurtherWord) {
   EXPECT_TRUE(GameStopped);
   EXPECT_EQ(Logged(2), (std::vector<std::string>{"ДА"}));
   EXPECT_EQ(Board[2][10].Letter, kBlank);
+}
+
+// The exit on a termination signal (like the end command) stops the game
+// while the computer still checks its trials: the check ends there, and the
+// move lays nothing and reports no word laid.
+TEST_F(OpponentTest, ASignalDuringTheCheckEndsTheMoveWithNothingLaid) {
+  WriteDictionaries({"КА", "ТИ"});
+  BoardWithKot("АИ");
+  Intellect = 3;
+  FirstMove = false;
+  Candidates.clear();
+  // КА down from the К, ТИ down from the Т.
+  for (const auto& [w, column] : {std::pair{"КА", 7}, std::pair{"ТИ", 9}}) {
+    TCandidate c;
+    c.Word = W(w);
+    c.Start = 8;
+    c.Line = static_cast<std::uint8_t>(column);
+    c.Dir = 2;
+    Candidates.push_back(c);
+  }
+  struct Watch {
+    Watch() { vcl::WatchTerminationSignals([] { GameStopped = true; }); }
+    ~Watch() {
+      vcl::WatchTerminationSignals(nullptr);
+      GameStopped = false;
+      SetLiteralPacing(false);
+    }
+  } watch;
+  // Every new tile of a check pumps the messages, where the signal arrives.
+  SetLiteralPacing(true);
+  ASSERT_EQ(::raise(SIGTERM), 0);
+  EXPECT_FALSE(PlayBestCandidate(2, GameStopped));
+  EXPECT_TRUE(GameStopped);
+  EXPECT_EQ(Logged(2), std::vector<std::string>{});
+  EXPECT_EQ(Board[7][9].WorkLetter, kBlank);
+  EXPECT_EQ(Board[9][9].WorkLetter, kBlank);
+  EXPECT_EQ(RackText(2), "АИ.....");
 }
 
 TEST_F(OpponentTest, EmptyingTheRackEarnsFifteenAndTheSearchReportsItRuns) {

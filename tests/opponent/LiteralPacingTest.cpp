@@ -122,7 +122,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PacingCase{"Strength3AllWords", 3, "", "", false, false, 26},
                       PacingCase{"Strength3Extended", 3, "extended", "", false, false, 27},
                       PacingCase{"Strength3ThemesRepeats", 3, "", "НХМДЗ", false, true, 28},
-                      PacingCase{"Strength3Free", 3, "", "", true, false, 29}),
+                      PacingCase{"Strength3Free", 3, "", "", true, false, 29},
+                      PacingCase{"Strength3FreeRepeats", 3, "", "", true, true, 62}),
     [](const ::testing::TestParamInfo<PacingCase>& i) { return std::string(i.param.name); });
 
 }  // namespace

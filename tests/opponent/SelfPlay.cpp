@@ -1,6 +1,12 @@
 #include "SelfPlay.h"
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
 
 #include "GameReset.h"
 #include "mainwindow/Board.h"
@@ -62,7 +68,45 @@ int LoggedWords(std::uint8_t p) {
 }
 }  // namespace
 
+namespace {
+
+// A move that never ends would hang the whole test run: past its budget the
+// program reports the move and aborts, so the test fails instead.
+class MoveWatchdog {
+ public:
+  explicit MoveWatchdog(std::string what) : what_(std::move(what)), thread_([this] { Watch(); }) {}
+  ~MoveWatchdog() {
+    {
+      std::lock_guard<std::mutex> lock(m_);
+      done_ = true;
+    }
+    cv_.notify_one();
+    thread_.join();
+  }
+
+ private:
+  void Watch() {
+    std::unique_lock<std::mutex> lock(m_);
+    if (cv_.wait_for(lock, kMoveBudget, [this] { return done_; })) return;
+    std::fprintf(stderr, "%s has not ended after %lld s\n", what_.c_str(),
+                 static_cast<long long>(kMoveBudget.count()));
+    std::abort();
+  }
+  std::string what_;
+  std::mutex m_;
+  std::condition_variable cv_;
+  bool done_ = false;
+  std::thread thread_;
+};
+
+std::string moveLabel = "a computer move";
+
+}  // namespace
+
+void LabelNextMove(std::string What) { moveLabel = std::move(What); }
+
 MoveResult PlayComputerMove(std::uint8_t Player) {
+  const MoveWatchdog watchdog(moveLabel);
   MoveResult r;
   r.Player = Player;
   CurrentPlayer = Player;
@@ -147,6 +191,21 @@ std::vector<std::string> LogMismatches(const Position& Before, const std::vector
   for (int x = 1; x <= 15; ++x)
     for (int y = 1; y <= 15; ++y) {
       if (Before.Board[x][y].Letter != kBlank || Board[x][y].Letter == kBlank) continue;
+      if (FreePlacement) {
+        // A word's ends are its frame, so it may lie against other letters:
+        // what the move must log is a word over each of its new tiles.
+        bool covered = false;
+        for (const TLaidWord& w : Logged) {
+          const int line = w.Dir == 1 ? y : x, p = w.Dir == 1 ? x : y;
+          covered = covered || (w.Line == line && w.First <= p && p <= w.Last);
+        }
+        if (!covered) {
+          const std::string letter(1, static_cast<char>(Board[x][y].Letter));
+          out.push_back("the new tile " + text(letter) + " at (" + std::to_string(x) + "," + std::to_string(y) +
+                        ") lies in no logged word");
+        }
+        continue;
+      }
       for (int dir = 1; dir <= 2; ++dir) {
         const int line = dir == 1 ? y : x;
         int first = dir == 1 ? x : y, last = first;

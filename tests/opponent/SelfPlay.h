@@ -4,6 +4,7 @@
 // and the benchmark.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -31,7 +32,11 @@ struct MoveResult {
   bool RackEmptyAfter = false;
   bool Exchanged = false;
 };
+// A move longer than kMoveBudget of real time aborts the program with a
+// message naming the move (LabelNextMove, else "a computer move").
 MoveResult PlayComputerMove(std::uint8_t Player);
+inline constexpr std::chrono::seconds kMoveBudget{60};
+void LabelNextMove(std::string What);
 
 // A whole demo game at the given strength and stock from a seed, until the
 // face-down field is empty (or the sides keep exchanging). Calls observe
@@ -55,8 +60,9 @@ void Restore(const Position& p);
 
 // What the log of a move says against the board it left, from the position
 // before it: each logged word the board does not read at its span, and each
-// run of two or more letters through a new tile that the move did not log,
-// in UTF-8. Empty when the log and the board agree.
+// run of two or more letters through a new tile that the move did not log
+// (under free placement: each new tile that lies in no logged word), in
+// UTF-8. Empty when the log and the board agree.
 std::vector<std::string> LogMismatches(const Position& Before, const std::vector<TLaidWord>& Logged);
 
 void SeedGame(std::uint32_t Seed);
@@ -74,6 +80,7 @@ GameLog PlayGame(std::uint32_t Seed, F&& observe, int MaxMoves) {
   int exchangesInRow = 0;
   for (int n = 0; n < MaxMoves && !GameStopped; ++n) {
     observe(mover);
+    LabelNextMove("move " + std::to_string(n + 1) + " of the game of seed " + std::to_string(Seed));
     MoveResult r = PlayComputerMove(mover);
     exchangesInRow = r.Exchanged ? exchangesInRow + 1 : 0;
     log.Moves.push_back(std::move(r));

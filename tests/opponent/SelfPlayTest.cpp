@@ -1,8 +1,8 @@
 // Two computer players on the default dictionary play until the face-down
 // field is empty: every word they lay is a dictionary word, every word they
-// log is on the board at its span, every run through a new tile is logged,
-// and every score matches a recount made here from the letters and the
-// premium layout.
+// log is on the board at its span, every run through a new tile is logged
+// (under free placement: every new tile lies in a logged word), and every
+// score matches a recount made here from the letters and the premium layout.
 #include <map>
 
 #include "OpponentTest.h"
@@ -15,6 +15,8 @@ struct GameCase {
   int intellect;
   const char* stock;  // "" all words, "normal"
   std::uint32_t seed;
+  bool freePlacement = false;
+  bool allowRepeats = false;
 };
 
 class SelfPlay : public OpponentTest, public ::testing::WithParamInterface<GameCase> {
@@ -53,6 +55,8 @@ TEST_P(SelfPlay, EveryWordIsInTheDictionaryAndEveryScoreAddsUp) {
   const GameCase& c = GetParam();
   Intellect = static_cast<std::uint8_t>(c.intellect);
   WordStock = std::string(c.stock) == "normal" ? std::string(1, '\x8E') : std::string();
+  FreePlacement = c.freePlacement;
+  AllowRepeats = c.allowRepeats;
   std::uint8_t bonus[17][17] = {};
   bool captured = false;
   // The log of each move checked against the board it left, when the next
@@ -107,7 +111,9 @@ TEST_P(SelfPlay, EveryWordIsInTheDictionaryAndEveryScoreAddsUp) {
   EXPECT_EQ(Players[1].Score, total[1]);
   EXPECT_EQ(Players[2].Score, total[2]);
 
-  // What lies on the board reads as dictionary words along every line.
+  // What lies on the board reads as dictionary words along every line (under
+  // free placement words may lie against each other).
+  if (c.freePlacement) return;
   for (int dir = 1; dir <= 2; ++dir)
     for (int line = 1; line <= 15; ++line) {
       std::string run;
@@ -131,6 +137,14 @@ INSTANTIATE_TEST_SUITE_P(Games, SelfPlay,
                                            // word and then tries one that supersedes it and
                                            // fails (6, move 45), and one whose later trial would
                                            // rewrite a queued word's coming tile (21, move 33).
-                                           GameCase{3, "", 6}, GameCase{3, "", 21}));
+                                           GameCase{3, "", 6}, GameCase{3, "", 21},
+                                           // With repeats allowed, a cross word spelled like
+                                           // the candidate (71, move 14: ПИ down beside ПИ
+                                           // across).
+                                           GameCase{3, "", 71, false, true},
+                                           // With free placement and repeats, a move whose check
+                                           // met a word ending before the cell it scanned (62,
+                                           // move 41).
+                                           GameCase{3, "", 62, true, true}));
 
 }  // namespace
