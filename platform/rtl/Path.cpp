@@ -139,6 +139,13 @@ std::string ResolveRegularFile(std::string_view name) {
     return p;
 }
 
+std::string RelativeToProgramFolder(std::string_view name) {
+    std::size_t i = ProgramFolderPrefix(name);
+    if (i == 0) return std::string(name);
+    while (i < name.size() && IsSep(name[i])) ++i;
+    return i < name.size() ? std::string(name.substr(i)) : std::string(name);
+}
+
 std::string DiskToGameName(std::string_view diskPath) { return Utf8ToCp1251(diskPath); }
 
 bool FileExists(std::string_view name) {

@@ -51,6 +51,10 @@ std::string GetCurrentDir();
 // lacks, but every name built on it reaches the folder itself.
 std::string TakeProgramFolder();
 bool SetCurrentDir(std::string_view name);
+// A name inside the program folder (TakeProgramFolder) as the game names its
+// files, relative to that folder ("/home/a/Lexaro/игрок.ini" -> "игрок.ini");
+// any other name as it is.
+std::string RelativeToProgramFolder(std::string_view name);
 
 // Name helpers on game names; both separators count.
 // "GRAFIX\X-Logo.bmp" -> "X-Logo.bmp"
