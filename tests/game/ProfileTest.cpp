@@ -164,6 +164,9 @@ TEST_F(ProfileTest, StoredGameLimitIsTakenOnlyInAFormTheLimitsPageWrites) {
       {"Score-9999 ", true},
       {"Score-300  Move-5 ", true},
       {"Score-300  Move-10", true},
+      // a longer custom score, which the limits page stores whole
+      {"Score-12345 ", true},
+      {"Score-12345  Move-5 ", true},
       {" Move-1 ", true},
       {" Move-10", true},
       {"Time-10 ", true},
@@ -176,7 +179,8 @@ TEST_F(ProfileTest, StoredGameLimitIsTakenOnlyInAFormTheLimitsPageWrites) {
       {"Score-xx ", false},
       {"Score-", false},
       {"Score-0 ", false},
-      {"Score-12345 ", false},
+      {"Score-00001 ", false},
+      {"Score-1234x ", false},
       {"Score-300", false},
       {"Score-300  Move-5 X", false},
       {"Time-15 ", false},
@@ -191,6 +195,12 @@ TEST_F(ProfileTest, StoredGameLimitIsTakenOnlyInAFormTheLimitsPageWrites) {
     ASSERT_TRUE(LoadPlayerProfile(A("ИГРОК")));
     EXPECT_EQ(GameLimit.str(), c.taken ? A(c.stored) : A("Time-20 ")) << '"' << c.stored << '"';
   }
+  // and the game counts a long one by its first four digits
+  GameLimit = A("Score-12345 ");
+  SavePlayerProfile(A("ИГРОК"));
+  GameLimit.clear();
+  ASSERT_TRUE(LoadPlayerProfile(A("ИГРОК")));
+  EXPECT_EQ(ScoreLimitText(), "1234");
 }
 
 TEST(ProfileFileName, KeepsOrdinaryNamesAndEscapesTheRest) {
