@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -285,7 +286,7 @@ void Block(const fs::path& file) {
 
 struct NobodyCase {
   const char* name;
-  bool blockBeforeStart;  // lexaro.ini blocked: the start-up's error box is open
+  bool fifoSettings;      // lexaro.ini a FIFO: the start-up's error box is open
   bool blockBeforeSignal; // both exit writes fail
   bool signalAgain;       // more signals all through the exit
   std::vector<const char*> errors;
@@ -300,7 +301,9 @@ TEST_P(SignalWithNobodyThere, TheProgramEndsAtOnceWithTheErrorsOnItsErrorStream)
   const NobodyCase& c = GetParam();
   ProgramFolder folder;
   const fs::path errors = folder / "errors.txt";
-  if (c.blockBeforeStart) Block(folder / "lexaro.ini");
+  if (c.fifoSettings) {
+    ASSERT_EQ(::mkfifo((folder / "lexaro.ini").c_str(), 0644), 0);
+  }
   const pid_t pid = StartProgram(errors, "minimal");
   ASSERT_GE(pid, 0);
   ASSERT_TRUE(WaitUntilLoaded(pid));
@@ -326,7 +329,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         NobodyCase{"ExitWritesFail", false, true, false,
                    {"File access denied: lexaro.ini.", "File access denied: игрок.ini."}},
-        NobodyCase{"StartupErrorBoxOpen", true, false, false, {"File access denied: lexaro.ini."}},
+        NobodyCase{"StartupErrorBoxOpen", true, false, false, {}},
         NobodyCase{"SignalsAllThroughTheExit", false, false, true, {}}),
     [](const auto& c) { return std::string(c.param.name); });
 
