@@ -250,7 +250,7 @@ class FastSoundMusicTest : public MusicTest {
   // them ends within the second it began. One that never ends is caught by
   // the next plays it refuses.
   static void LetTheSoundsEnd() {
-    for (int waited = 0; Mix_Playing(-1) > 0 && waited < 3000; ++waited) ::usleep(1000);
+    for (int waited = 0; Mix_Playing(-1) > 0 && waited < 1000; ++waited) ::usleep(1000);
   }
   static bool SongPlays() { return MainScreen->MediaPlayer1->Mode() == audio::mpPlaying || StreamPlays(); }
 };
