@@ -20,11 +20,16 @@ void Report(const std::string& name, const std::exception& e) {
   std::fprintf(stderr, "Tarnel: %s not converted: %s\n", name.c_str(), e.what());
 }
 
+constexpr const char* kSaveFiles = "save???.*";
+
 }  // namespace
 
 int main() {
+  // What an earlier run, killed or stopped by a full disk, left beside the
+  // files it rewrites; nobody else's.
+  rtl::RemoveTemporaryFiles("", [](std::string_view name) { return rtl::MatchesMask(name, kSaveFiles); });
   int failed = 0;
-  for (const rtl::TSearchRec& f : rtl::FindFiles("save???.*", 0)) {
+  for (const rtl::TSearchRec& f : rtl::FindFiles(kSaveFiles, 0)) {
     if (f.Size != formats::TOldSaveRecord::Size) continue;
     try {
       std::vector<std::uint8_t> bytes = rtl::ReadWholeFile(f.Name);

@@ -1,4 +1,5 @@
 // The player profile: one 126-byte record of a player's own options.
+#include <algorithm>
 #include <cstring>
 
 #include "game/Procs.h"
@@ -111,8 +112,12 @@ bool ValidGameLimit(std::string_view limit) {
   if (base.empty()) return true;
   for (std::string_view t : kTimes)
     if (base == t) return at == std::string_view::npos;
-  return base.size() > 7 && base.substr(0, 6) == "Score-" && base.back() == ' ' &&
-         ValidCustomScore(base.substr(6, base.size() - 7));
+  if (base.size() <= 7 || base.substr(0, 6) != "Score-" || base.back() != ' ') return false;
+  const std::string_view number = base.substr(6, base.size() - 7);
+  if (!std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; })) return false;
+  // The limits page stores a longer number whole; the game counts its first
+  // four digits, and so does this check.
+  return ValidCustomScore(ScoreLimitText(base));
 }
 
 namespace {

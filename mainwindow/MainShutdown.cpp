@@ -195,7 +195,11 @@ void TMainScreen::ClearReferences() {
 }
 
 TMainScreen::~TMainScreen() {
-  vcl::WatchTerminationSignals(nullptr);
+  // The window's own handler goes with it. A signal that comes while the
+  // files are written must not cut the exit short (the process would end as
+  // killed): it only ends a box that waits there; after that they are
+  // ignored, as the program ends anyway.
+  vcl::WatchTerminationSignals([] { vcl::Application->Terminate(); });
   if (closing_) {
     CompleteClose();
   } else {
@@ -205,6 +209,7 @@ TMainScreen::~TMainScreen() {
     delete HelpHook;
     HelpHook = nullptr;
   }
+  vcl::IgnoreTerminationSignals();
   ClearReferences();
   if (MediaPlayer1) MediaPlayer1->Close();
   // The components go first, while the window's members still exist.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "formats/SaveRecord.h"
 #include "formats/SongList.h"
 #include "game/Errormes.h"
 #include "game/Procs.h"
@@ -122,6 +123,24 @@ void PrepareDictionarySideFiles() {
   if (rtl::FileExists("diction.user.del.txt")) RebuildWordFile("diction.user.del.txt", "DICT\\diction.29");
 }
 
+// The files the game rewrites through a temporary file beside them, by
+// folder: a leftover is swept only when it belongs to one of these.
+bool OwnRewrite(std::string_view folder, std::string_view name) {
+  const std::string key = rtl::AnsiUpperCase(name);
+  auto is = [&key](std::string_view own) { return key == rtl::AnsiUpperCase(own); };
+  if (folder == "DICT") return is("diction.28") || is("diction.29");
+  if (folder == "MEDIA") return is("songs.lst");
+  if (is("lexaro.ini") || is("diction.user.add.txt") || is("diction.user.del.txt")) return true;
+  // The profiles and save slots of the players the game knows.
+  if (is(ProfileFileName(Players[1].Name.view()))) return true;
+  for (int i = 1; i <= 20; ++i)
+    if (!KnownPlayers[i].Name.empty() && is(ProfileFileName(KnownPlayers[i].Name.view()))) return true;
+  for (int id = 0; id <= 255; ++id)
+    for (int slot = 1; slot <= 3; ++slot)
+      if (is(formats::SaveFileName(static_cast<std::uint8_t>(id), slot))) return true;
+  return false;
+}
+
 }  // namespace
 
 vcl::TForm* SplashForm = nullptr;
@@ -159,8 +178,6 @@ void TMainScreen::FormCreate(vcl::TObject*) {
 
   HelpHook = new help::THookHelpSystem("lexaro.chm");
   AppDir = rtl::TakeProgramFolder();
-  // What rewrites cut short by a crash or a kill left beside their files.
-  for (const char* folder : {"", "DICT", "MEDIA"}) rtl::RemoveTemporaryFiles(folder);
 
   SplashText(A("Загрузка шрифтов..."));
   for (const rtl::TSearchRec& f : rtl::FindFiles("FONTS\\*.*", 0)) {
@@ -177,6 +194,10 @@ void TMainScreen::FormCreate(vcl::TObject*) {
 
   MakePortraitPath();
   ReadSettingsFile();
+  // What the game's own rewrites, cut short by a crash or a kill, left beside
+  // their files; the settings name the players whose files these may be.
+  for (const char* folder : {"", "DICT", "MEDIA"})
+    rtl::RemoveTemporaryFiles(folder, [folder](std::string_view name) { return OwnRewrite(folder, name); });
 
   Player1Picture = LoadPortrait(Players[1], "GRAFIX\\PLAYERS\\Yant1.bmp");
   Player2Picture = LoadPortrait(Players[2], "GRAFIX\\PLAYERS\\pc1.bmp");

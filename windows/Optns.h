@@ -192,7 +192,6 @@ class TOptions : public vcl::TForm {
   struct WordList;
   WordList ListOf(vcl::TListBox* list);
   void ReadWordLists();
-  void SaveWordList(const WordList& w);
   void WordFieldChange(vcl::TEdit* field);
   void AddWord(const WordList& own, const WordList& other, const std::string& taken);
   void RemoveWords(const WordList& w);

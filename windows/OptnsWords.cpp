@@ -17,6 +17,19 @@ using rtl::Ansi;
 
 namespace {
 constexpr std::size_t kCommentLength = 255;
+
+// The list's text file as the boxes would hold these lines.
+void WriteWordList(const char* file, const std::vector<std::string>& words, const std::vector<std::string>& comments) {
+  std::vector<std::uint8_t> bytes;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    std::string line = words[i];
+    if (i < comments.size() && !comments[i].empty()) line += "=" + comments[i];
+    line += "\r\n";
+    bytes.insert(bytes.end(), line.begin(), line.end());
+  }
+  rtl::WriteFileAtomic(AppDir + "\\" + file, bytes);
+}
+
 }  // namespace
 
 struct TOptions::WordList {
@@ -111,19 +124,6 @@ void TOptions::ReadWordLists() {
   }
 }
 
-void TOptions::SaveWordList(const WordList& w) {
-  std::vector<std::uint8_t> bytes;
-  for (int i = 0; i < w.words->Count(); ++i) {
-    std::string line = w.words->Item(i);
-    const std::string comment = w.comments->Item(i);
-    if (!comment.empty()) line += "=" + comment;
-    line += "\r\n";
-    bytes.insert(bytes.end(), line.begin(), line.end());
-  }
-  rtl::WriteFileAtomic(AppDir + "\\" + w.file, bytes);
-  RebuildWordFile(w.file, w.sideFile);
-}
-
 void TOptions::WordFieldChange(TEdit* field) {
   // Cyrillic letters only (without Ё); removing the last character is a
   // change of its own, so the field ends before the first refused character.
@@ -150,6 +150,12 @@ void TOptions::AddWord(const WordList& own, const WordList& other, const std::st
     ShowNotice(Ansi(inOther.c_str()));
     return;
   }
+  // The file first: a word that could not be stored is neither listed nor
+  // cleared from the field.
+  std::vector<std::string> words = own.words->Items(), comments = own.comments->Items();
+  words.push_back(word);
+  comments.emplace_back();
+  WriteWordList(own.file, words, comments);
   own.words->ClearSelection();
   own.words->AddItem(word);
   own.comments->AddItem({});
@@ -157,11 +163,18 @@ void TOptions::AddWord(const WordList& own, const WordList& other, const std::st
   own.words->SetItemIndex(own.words->Count() - 1);
   SelectedWordIndex = own.words->Count() - 1;
   own.field->SetText({});
-  SaveWordList(own);
+  RebuildWordFile(own.file, own.sideFile);
   own.words->SetFocus();
 }
 
 void TOptions::RemoveWords(const WordList& w) {
+  std::vector<std::string> words, comments;
+  for (int i = 0; i < w.words->Count(); ++i) {
+    if (w.words->Selected(i)) continue;
+    words.push_back(w.words->Item(i));
+    comments.push_back(w.comments->Item(i));
+  }
+  WriteWordList(w.file, words, comments);
   for (int i = w.words->Count() - 1; i >= 0; --i) {
     if (!w.words->Selected(i)) continue;
     w.words->Delete(i);
@@ -172,7 +185,7 @@ void TOptions::RemoveWords(const WordList& w) {
       else if (i < SelectedWordIndex) --SelectedWordIndex;
     }
   }
-  SaveWordList(w);
+  RebuildWordFile(w.file, w.sideFile);
   w.words->SetFocus();
 }
 
@@ -221,6 +234,9 @@ void TOptions::Memo1Exit(TObject*) {
   // Stored as read back: a comment longer than the reader keeps is cut here.
   const std::string comment = flat.substr(0, kCommentLength);
   if (w.comments->Item(SelectedWordIndex) == comment) return;
+  std::vector<std::string> comments = w.comments->Items();
+  comments[SelectedWordIndex] = comment;
+  WriteWordList(w.file, w.words->Items(), comments);
   w.comments->SetItem(SelectedWordIndex, comment);
-  SaveWordList(w);
+  RebuildWordFile(w.file, w.sideFile);
 }

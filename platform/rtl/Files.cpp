@@ -20,8 +20,9 @@ namespace {
 
 constexpr std::size_t kChunk = 64 * 1024;
 
+// As the game names its files: relative to the program folder.
 std::string ShownName(std::string_view name) {
-    std::string s(name);
+    std::string s = ProgramRelativeName(name);
     std::replace(s.begin(), s.end(), '\\', '/');
     return s;
 }
@@ -492,7 +493,7 @@ bool IsTemporaryName(std::string_view fileName) {
                        [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
 }
 
-int RemoveTemporaryFiles(std::string_view folder) {
+int RemoveTemporaryFiles(std::string_view folder, const std::function<bool(std::string_view name)>& ownFile) {
     std::string dir = ResolveName(folder.empty() ? std::string_view(".") : folder);
     if (dir.empty()) return 0;
     if (dir.back() != '/') dir += '/';
@@ -502,6 +503,8 @@ int RemoveTemporaryFiles(std::string_view folder) {
     while (const dirent* e = ::readdir(d)) {
         const std::string entry = e->d_name;
         if (!IsTemporaryName(entry)) continue;
+        const std::string_view target(entry.data(), entry.size() - 2 - kTemporaryLetters);
+        if (!ownFile(DiskToGameName(target))) continue;
         // only a file a rewrite made: never a link, a folder or anything else
         struct stat st;
         if (::lstat((dir + entry).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -156,7 +157,10 @@ std::vector<std::uint8_t> ReadWholeFile(std::string_view name, std::size_t limit
 inline constexpr std::size_t kTemporaryLetters = 6;
 bool IsTemporaryName(std::string_view fileName);
 // Removes the temporary files that interrupted rewrites left in the folder
-// (regular files of that pattern only, not in sub-folders); the count removed.
-int RemoveTemporaryFiles(std::string_view folder);
+// (regular files of that pattern only, not in sub-folders) for the files
+// that ownFile knows as its program's own (it gets the game name of <name>):
+// a user's own "letter.~ABCDEF" is none of the program's business. The
+// count removed.
+int RemoveTemporaryFiles(std::string_view folder, const std::function<bool(std::string_view name)>& ownFile);
 
 }  // namespace rtl

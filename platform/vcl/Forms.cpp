@@ -29,6 +29,7 @@
 #include "platform/rtl/Cp1251.h"
 #include "platform/vcl/MenuSupport.h"
 #include "platform/vcl/QtBridge.h"
+#include "platform/vcl/Signals.h"
 #include "platform/vcl/WidgetSupport.h"
 #include "platform/vcl/WinCtrls.h"
 
@@ -917,13 +918,15 @@ void TApplication::Terminate() {
 
 void TApplication::Run() {
   Initialize();
-  if (mainForm_ && !mainForm_->Visible()) mainForm_->Show();
+  // A signal during the start-up has ended the program before it showed.
+  if (!terminated_ && mainForm_ && !mainForm_->Visible()) mainForm_->Show();
   while (!terminated_) HandleMessage();
   DestroyComponents();
 }
 
 // On the offscreen platform nobody can answer a box, and a box that is never
 // answered would stop the program for good: the text goes to stderr instead.
+// The same after a termination signal: a logout does not wait for a click.
 static bool CanAnswerBoxes() { return QGuiApplication::platformName() != QLatin1String("offscreen"); }
 
 namespace {
@@ -998,8 +1001,8 @@ void TApplication::ShowException(const std::string& text) {
     H().errorBox(msg);
     return;
   }
-  if (BoxInMainWindow(msg, title_)) return;
-  if (!CanAnswerBoxes()) {
+  if (!TerminationSignalled() && BoxInMainWindow(msg, title_)) return;
+  if (!CanAnswerBoxes() || TerminationSignalled()) {
     std::fprintf(stderr, "%s\n", rtl::Cp1251ToUtf8(msg).c_str());
     return;
   }
@@ -1032,8 +1035,8 @@ int MessageBox(const std::string& text, const std::string& caption) {
     H().messageBox(text, caption);
     return mrOk;
   }
-  if (BoxInMainWindow(text, caption)) return mrOk;
-  if (!CanAnswerBoxes()) {
+  if (!TerminationSignalled() && BoxInMainWindow(text, caption)) return mrOk;
+  if (!CanAnswerBoxes() || TerminationSignalled()) {
     std::fprintf(stderr, "%s: %s\n", rtl::Cp1251ToUtf8(caption).c_str(), rtl::Cp1251ToUtf8(text).c_str());
     return mrOk;
   }

@@ -3,10 +3,14 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <QApplication>
+#include <QDialog>
+#include <QPointer>
 #include <QSocketNotifier>
 #include <cerrno>
 #include <csignal>
 #include <memory>
+#include <vector>
 
 #include "platform/vcl/Controls.h"
 
@@ -19,6 +23,7 @@ constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
 int wakePipe[2] = {-1, -1};
 std::function<void()> handler;
 std::unique_ptr<QSocketNotifier> notifier;
+bool signalled = false;
 
 extern "C" void NoteSignal(int sig) {
   const int saved = errno;
@@ -33,6 +38,15 @@ void Drain() {
   }
 }
 
+// Each closed dialog's own loop ends once the handler has returned.
+void CloseQtDialogs() {
+  std::vector<QPointer<QDialog>> open;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible()) open.emplace_back(d);
+  for (const QPointer<QDialog>& d : open)
+    if (d) d->done(QDialog::Rejected);
+}
+
 void SetAction(void (*action)(int)) {
   struct sigaction sa {};
   sa.sa_handler = action;
@@ -41,14 +55,18 @@ void SetAction(void (*action)(int)) {
   for (int sig : kSignals) ::sigaction(sig, &sa, nullptr);
 }
 
+void StopWatching(void (*action)(int)) {
+  SetAction(action);
+  notifier.reset();
+  handler = nullptr;
+  if (wakePipe[0] >= 0) Drain();
+}
+
 }  // namespace
 
 void WatchTerminationSignals(std::function<void()> onSignal) {
   if (!onSignal) {
-    SetAction(SIG_DFL);
-    notifier.reset();
-    handler = nullptr;
-    if (wakePipe[0] >= 0) Drain();
+    StopWatching(SIG_DFL);
     return;
   }
   if (wakePipe[0] < 0 && ::pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
@@ -57,11 +75,17 @@ void WatchTerminationSignals(std::function<void()> onSignal) {
     notifier = std::make_unique<QSocketNotifier>(wakePipe[0], QSocketNotifier::Read);
     QObject::connect(notifier.get(), &QSocketNotifier::activated, [] {
       Drain();
+      signalled = true;
+      CloseQtDialogs();
       // A copy: the handler may stop the watch, which drops the original.
       if (std::function<void()> f = handler) detail::Guarded(f);
     });
   }
   SetAction(NoteSignal);
 }
+
+void IgnoreTerminationSignals() { StopWatching(SIG_IGN); }
+
+bool TerminationSignalled() { return signalled; }
 
 }  // namespace vcl

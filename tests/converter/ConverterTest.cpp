@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 
 #include "formats/SaveRecord.h"
 #include "platform/rtl/Cp1251.h"
+#include "platform/rtl/Files.h"
 #include "tests/formats/SaveFixtures.h"
 
 namespace fs = std::filesystem;
@@ -58,10 +60,14 @@ class ConverterTest : public ::testing::Test {
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
 
-  // Runs the converter in the game folder, without arguments; its exit code.
-  int RunTarnel() {
+  // Runs the converter in the game folder, without arguments; its exit code
+  // (-1 when a signal ended it). A file size limit stops it half-way through
+  // a write, as a full disk or a kill would.
+  int RunTarnel(rlim_t fileSizeLimit = RLIM_INFINITY) {
     pid_t pid = fork();
     if (pid == 0) {
+      rlimit lim{fileSizeLimit, fileSizeLimit};
+      if (fileSizeLimit != RLIM_INFINITY) setrlimit(RLIMIT_FSIZE, &lim);
       int out = open((root_ / "stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       int err = open((root_ / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       if (out < 0 || err < 0 || chdir(dir_.c_str()) != 0) _exit(126);
@@ -147,6 +153,25 @@ TEST_F(ConverterTest, SecondRunChangesNothing) {
   EXPECT_EQ(RunTarnel(), 0);
   EXPECT_EQ(Folder(), first);
   EXPECT_EQ(Read("stdout") + Read("stderr"), "");
+}
+
+TEST_F(ConverterTest, NextRunSweepsTheLeftoverOfAnInterruptedRunAndNothingElse) {
+  Put("save0.001", OldBytes(*fixtures::ValidOldSave("(+12)")));
+  // not the converter's: another name, or not a saved game's name
+  const char* const others[] = {"letter.~ABCDEF", "notes.txt.~ABCDEF", "save1234.001.~ABCDEF"};
+  for (const char* n : others) Put(n, {1, 2, 3});
+  ASSERT_EQ(RunTarnel(1000), -1);
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator(dir_))
+    if (rtl::IsTemporaryName(e.path().filename().string()) && e.path().filename().string().rfind("save0.001", 0) == 0)
+      left.push_back(e.path().filename().string());
+  ASSERT_EQ(left.size(), 1u) << "the interrupted write left its temporary file";
+  EXPECT_EQ(fs::file_size(dir_ / "save0.001"), TOldSaveRecord::Size);
+
+  EXPECT_EQ(RunTarnel(), 0);
+  EXPECT_FALSE(fs::exists(dir_ / left[0]));
+  EXPECT_EQ(fs::file_size(dir_ / "save0.001"), 73136u);
+  for (const char* n : others) EXPECT_EQ(Get(n), (Bytes{1, 2, 3})) << n;
 }
 
 TEST_F(ConverterTest, EmptyFolderIsFine) {

@@ -216,6 +216,7 @@ TEST(OldSaveRecordLayout, FieldsStandAtTheirOffsets) {
   back->Read(b.data());
   EXPECT_EQ(back->OldLaidWords, r->OldLaidWords);
   EXPECT_EQ(back->WordTexts[0], std::string_view("abc(+7)"));
+  EXPECT_EQ(back->WordTexts[3], std::string_view("p4"));
   EXPECT_EQ(back->TileStates, r->TileStates);
   EXPECT_EQ(back->HintsLeft, 7);
 }

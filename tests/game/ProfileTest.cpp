@@ -82,6 +82,38 @@ TEST_F(ProfileTest, RecordHasItsFixedLayout) {
   EXPECT_EQ(b.substr(120, 6), std::string(6, '\x01'));
 }
 
+// Each on-off option comes from its own byte: a file with that byte alone set
+// turns that option alone on. The mode and the players, which the game does
+// not take from a profile, are read into the record all the same.
+TEST_F(ProfileTest, EveryFieldIsReadFromItsOwnOffset) {
+  SoundAvailable = true;
+  const struct {
+    std::size_t offset;
+    bool* option;
+  } flags[] = {{104, &ShowComputerWords}, {105, &ColouredTiles},     {106, &CrosswordRule},
+               {111, &MusicOn},           {112, &ShuffleMusic},      {113, &SoundEffects},
+               {114, &HintWaitKey},       {120, &BlinkStars},        {121, &AllowStarReplace},
+               {122, &RepeatComputerMove}, {123, &FreePlacement},    {124, &AllowRepeats},
+               {125, &AutoLetterChoice}};
+  for (const auto& set : flags) {
+    SCOPED_TRACE(set.offset);
+    std::string b(126, '\0');
+    b[set.offset] = 1;
+    b[0] = 1;                          // mode
+    b.replace(2, 6, "\x05" + A("ПЕТЯ1"));  // player 1
+    b.replace(26, 5, "\x04" + A("ВАСЯ")); // player 2
+    b[48] = 42;                        // player 2's Id
+    WriteFile(ProfileFileName(A("ИГРОК")), b);
+    ClearOptions();
+    ASSERT_TRUE(LoadPlayerProfile(A("ИГРОК")));
+    for (const auto& f : flags) EXPECT_EQ(*f.option, f.offset == set.offset) << "option at " << f.offset;
+    EXPECT_EQ(ProfileRecord.GameMode, 1);
+    EXPECT_EQ(ProfileRecord.Player1.Name.str(), A("ПЕТЯ1"));
+    EXPECT_EQ(ProfileRecord.Player2.Name.str(), A("ВАСЯ"));
+    EXPECT_EQ(ProfileRecord.Player2.Id, 42);
+  }
+}
+
 TEST_F(ProfileTest, LoadRestoresTheOptionsButNotTheModeOrThePlayers) {
   SetDistinctOptions();
   ASSERT_TRUE(SavePlayerProfile(A("ИГРОК")));
@@ -164,6 +196,9 @@ TEST_F(ProfileTest, StoredGameLimitIsTakenOnlyInAFormTheLimitsPageWrites) {
       {"Score-9999 ", true},
       {"Score-300  Move-5 ", true},
       {"Score-300  Move-10", true},
+      // a longer custom score, which the limits page stores whole
+      {"Score-12345 ", true},
+      {"Score-12345  Move-5 ", true},
       {" Move-1 ", true},
       {" Move-10", true},
       {"Time-10 ", true},
@@ -176,7 +211,8 @@ TEST_F(ProfileTest, StoredGameLimitIsTakenOnlyInAFormTheLimitsPageWrites) {
       {"Score-xx ", false},
       {"Score-", false},
       {"Score-0 ", false},
-      {"Score-12345 ", false},
+      {"Score-00001 ", false},
+      {"Score-1234x ", false},
       {"Score-300", false},
       {"Score-300  Move-5 X", false},
       {"Time-15 ", false},
@@ -191,6 +227,12 @@ TEST_F(ProfileTest, StoredGameLimitIsTakenOnlyInAFormTheLimitsPageWrites) {
     ASSERT_TRUE(LoadPlayerProfile(A("ИГРОК")));
     EXPECT_EQ(GameLimit.str(), c.taken ? A(c.stored) : A("Time-20 ")) << '"' << c.stored << '"';
   }
+  // and the game counts a long one by its first four digits
+  GameLimit = A("Score-12345 ");
+  SavePlayerProfile(A("ИГРОК"));
+  GameLimit.clear();
+  ASSERT_TRUE(LoadPlayerProfile(A("ИГРОК")));
+  EXPECT_EQ(ScoreLimitText(), "1234");
 }
 
 TEST(ProfileFileName, KeepsOrdinaryNamesAndEscapesTheRest) {

@@ -139,6 +139,39 @@ TEST(SettingsFile, EveryFieldAtItsOffsetAndBack) {
   EXPECT_EQ(MusicVolume, 25);
 }
 
+// Each on-off option has a byte of its own, in both directions: with that
+// option alone on, that byte alone is set; a file with that byte alone set
+// turns that option alone on.
+TEST(SettingsFile, EveryOnOffOptionHasItsOwnByte) {
+  ProgramFolder folder;
+  const struct {
+    std::size_t offset;
+    bool* option;
+  } flags[] = {{360, &ShowComputerWords}, {361, &ColouredTiles},     {362, &Shadows},
+               {363, &ShowInterimResults}, {364, &FullScreen},       {365, &CrosswordRule},
+               {369, &MusicOn},           {370, &ShuffleMusic},      {371, &SoundEffects},
+               {1055, &HintWaitKey},      {1061, &BlinkStars},       {1062, &AllowStarReplace},
+               {1063, &RepeatComputerMove}, {1064, &FreePlacement},  {1065, &AllowRepeats},
+               {1068, &AutoLetterChoice}};
+  for (const auto& set : flags) {
+    SCOPED_TRACE(set.offset);
+    ClearState();
+    SoundAvailable = true;
+    *set.option = true;
+    WriteSettingsFile();
+    const std::vector<unsigned char> file = ReadBytes(folder / "lexaro.ini");
+    ASSERT_EQ(file.size(), 1070u);
+    for (const auto& f : flags) EXPECT_EQ(file[f.offset], f.offset == set.offset ? 1 : 0) << "byte " << f.offset;
+
+    std::vector<unsigned char> alone(1070, 0);
+    alone[set.offset] = 1;
+    WriteBytes(folder / "lexaro.ini", alone);
+    ClearState();
+    ReadSettingsFile();
+    for (const auto& f : flags) EXPECT_EQ(*f.option, f.offset == set.offset) << "option at " << f.offset;
+  }
+}
+
 TEST(SettingsFile, ShortOlderRecordGivesTheMissingOptionsTheirStartValues) {
   ProgramFolder folder;
   ClearState();

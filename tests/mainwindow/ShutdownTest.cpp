@@ -3,6 +3,8 @@
 // handler still pumps messages, and the whole way through the message loop.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +13,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
 
 #include "MainTestEnv.h"
 #include "game/Errormes.h"
@@ -205,42 +210,128 @@ struct SignalCase {
 
 class LeavingOnSignal : public ::testing::TestWithParam<SignalCase> {};
 
+// The game itself in a process of its own, its error stream into a file.
+// platform "minimal" lets it show Qt's own boxes, which on the offscreen one
+// would go to the error stream anyway.
+pid_t StartProgram(const fs::path& errors, const char* platform = nullptr) {
+  const std::string program = std::string(LEXARO_PROGRAM_DIR) + "/Lexaro2";
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    // as a shell starts it, whatever this process did with the signals
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) std::signal(sig, SIG_DFL);
+    if (platform) ::setenv("QT_QPA_PLATFORM", platform, 1);
+    const int fd = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd >= 0) ::dup2(fd, 2);
+    ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  return pid;
+}
+
+// Loaded once it catches SIGHUP, which only the game itself does.
+bool WaitUntilLoaded(pid_t pid) {
+  for (int waited = 0; waited < 60000; waited += 20) {
+    if (Catches(pid, SIGHUP)) return true;
+    ::usleep(20000);
+  }
+  return false;
+}
+
+// The exit status, or nothing when the process still ran after limitMs
+// (it is then killed).
+std::optional<int> WaitForEnd(pid_t pid, int limitMs, const std::function<void()>& meanwhile = {}) {
+  int status = 0;
+  for (int waited = 0; waited < limitMs; waited += 10) {
+    if (::waitpid(pid, &status, WNOHANG) == pid) return status;
+    if (meanwhile) meanwhile();
+    ::usleep(10000);
+  }
+  ::kill(pid, SIGKILL);
+  ::waitpid(pid, &status, 0);
+  return std::nullopt;
+}
+
+std::string TextOf(const fs::path& file) {
+  std::ifstream in(file);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 // The real program in its own process: once it has loaded, a task manager's
 // SIGTERM, a logout's SIGHUP or Ctrl+C's SIGINT end it as the exit
 // command's yes does.
 TEST_P(LeavingOnSignal, TheProgramWritesItsFilesRemovesTheWorkFilesAndEnds) {
   ProgramFolder folder;
   for (const char* f : kWorkFiles) mwtest::WriteBytes(folder / f, std::vector<unsigned char>(40, 7));
-  const std::string program = std::string(LEXARO_PROGRAM_DIR) + "/Lexaro2";
-  const pid_t pid = ::fork();
+  const pid_t pid = StartProgram(folder / "errors.txt");
   ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
-  // Loaded once it catches SIGHUP, which only the game itself does.
-  int waited = 0;
-  while (!Catches(pid, SIGHUP) && waited < 60000) {
-    ::usleep(20000);
-    waited += 20;
-  }
+  ASSERT_TRUE(WaitUntilLoaded(pid));
   EXPECT_TRUE(Catches(pid, GetParam().sig));
   ::kill(pid, GetParam().sig);
-  int status = 0;
-  pid_t done = 0;
-  for (waited = 0; (done = ::waitpid(pid, &status, WNOHANG)) == 0 && waited < 60000; waited += 20) ::usleep(20000);
-  if (done == 0) {
-    ::kill(pid, SIGKILL);
-    ::waitpid(pid, &status, 0);
-    FAIL() << "the program did not end";
-  }
-  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  const std::optional<int> status = WaitForEnd(pid, 60000);
+  ASSERT_TRUE(status) << "the program did not end";
+  ASSERT_TRUE(WIFEXITED(*status)) << "ended by signal " << (WIFSIGNALED(*status) ? WTERMSIG(*status) : 0);
+  EXPECT_EQ(WEXITSTATUS(*status), 0);
   ASSERT_TRUE(fs::exists(folder / "lexaro.ini"));
   EXPECT_EQ(fs::file_size(folder / "lexaro.ini"), 1070u);
   EXPECT_TRUE(fs::exists(folder / ProfileOnDisk("ИГРОК")));
   for (const char* f : kWorkFiles) EXPECT_FALSE(fs::exists(folder / f)) << f;
 }
+
+// A folder where the game's own file is wanted: no rename can put a file
+// there, whoever runs the game (root included).
+void Block(const fs::path& file) {
+  fs::create_directory(file);
+  mwtest::WriteBytes(file / "x", {1});
+}
+
+struct NobodyCase {
+  const char* name;
+  bool fifoSettings;      // lexaro.ini a FIFO: the start-up's error box is open
+  bool blockBeforeSignal; // both exit writes fail
+  bool signalAgain;       // more signals all through the exit
+  std::vector<const char*> errors;
+};
+
+class SignalWithNobodyThere : public ::testing::TestWithParam<NobodyCase> {};
+
+// A logout does not wait for anybody: no box stays open after a signal, the
+// errors of the exit writes go to the error stream, and more signals do not
+// cut the exit short.
+TEST_P(SignalWithNobodyThere, TheProgramEndsAtOnceWithTheErrorsOnItsErrorStream) {
+  const NobodyCase& c = GetParam();
+  ProgramFolder folder;
+  const fs::path errors = folder / "errors.txt";
+  if (c.fifoSettings) {
+    ASSERT_EQ(::mkfifo((folder / "lexaro.ini").c_str(), 0644), 0);
+  }
+  const pid_t pid = StartProgram(errors, "minimal");
+  ASSERT_GE(pid, 0);
+  ASSERT_TRUE(WaitUntilLoaded(pid));
+  if (c.blockBeforeSignal) {
+    Block(folder / "lexaro.ini");
+    Block(folder / ProfileOnDisk("ИГРОК"));
+  }
+  ::kill(pid, SIGTERM);
+  const std::optional<int> status =
+      WaitForEnd(pid, 20000, [&] { if (c.signalAgain) ::kill(pid, SIGTERM); });
+  const std::string text = TextOf(errors);
+  ASSERT_TRUE(status) << "the program waited for somebody\n" << text;
+  ASSERT_TRUE(WIFEXITED(*status)) << "ended by signal " << (WIFSIGNALED(*status) ? WTERMSIG(*status) : 0);
+  EXPECT_EQ(WEXITSTATUS(*status), 0);
+  for (const char* e : c.errors) EXPECT_NE(text.find(e), std::string::npos) << e << " in\n" << text;
+  if (c.errors.empty()) {
+    EXPECT_EQ(fs::file_size(folder / "lexaro.ini"), 1070u);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SignalWithNobodyThere,
+    ::testing::Values(
+        NobodyCase{"ExitWritesFail", false, true, false,
+                   {"File access denied: lexaro.ini.", "File access denied: игрок.ini."}},
+        NobodyCase{"StartupErrorBoxOpen", true, false, false, {}},
+        NobodyCase{"SignalsAllThroughTheExit", false, false, true, {}}),
+    [](const auto& c) { return std::string(c.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Signals, LeavingOnSignal,
                          ::testing::Values(SignalCase{"Term", SIGTERM}, SignalCase{"Int", SIGINT},

@@ -280,15 +280,26 @@ TEST_F(Startup, UnreadableStoredBackgroundIsReportedOnceAndTheGamesOwnTakesItsPl
 
 TEST_F(Startup, LeftoversOfInterruptedRewritesGoAndNothingElse) {
   ProgramFolder folder;
-  const char* const ours[] = {"lexaro.ini.~Ab3dE9", "save100.002.~x0x0x0", "DICT/diction.28.~QWErty",
-                              "MEDIA/songs.lst.~mhjbQi"};
-  const char* const others[] = {"notes.~abc", "DICT/diction.28.~QWErty.bak", "MEDIA/x.~abcdefg"};
-  for (const char* n : ours) mwtest::WriteBytes(folder / n, {1, 2, 3});
-  for (const char* n : others) mwtest::WriteBytes(folder / n, {1, 2, 3});
+  // The first player's profile and those of the known players are the game's
+  // own; a name the game never wrote is the user's.
+  auto onDisk = [](const char* name) { return rtl::Cp1251ToUtf8(ProfileFileName(rtl::Ansi(name))); };
+  const std::string profile = onDisk("ИГРОК"), known = onDisk("ВАСЯ");
+  Players[1].Name = rtl::Ansi("ИГРОК");
+  KnownPlayers[1].Name = rtl::Ansi("ВАСЯ");
+  WriteSettingsFile();
+  KnownPlayers[1] = TPlayer{};
+  const std::string ours[] = {"lexaro.ini.~Ab3dE9",      "save100.002.~x0x0x0",     "save0.001.~abcdef",
+                              "DICT/diction.28.~QWErty", "DICT/diction.29.~123456", "MEDIA/songs.lst.~mhjbQi",
+                              "diction.user.add.txt.~ZZZZZZ", profile + ".~aB1cD2", known + ".~aB1cD2"};
+  const std::string others[] = {"notes.~abc",       "letter.~ABCDEF",     "DICT/diction.28.~QWErty.bak",
+                                "MEDIA/x.~abcdefg", "MEDIA/mine.~ABCDEF", "DICT/diction.5.~ABCDEF",
+                                "save1.004.~abcdef", onDisk("ПЕТЯ") + ".~aB1cD2"};
+  for (const std::string& n : ours) mwtest::WriteBytes(folder / n, {1, 2, 3});
+  for (const std::string& n : others) mwtest::WriteBytes(folder / n, {1, 2, 3});
   mwtest::StartGame();
   EXPECT_TRUE(MainScreen->Loaded());
-  for (const char* n : ours) EXPECT_FALSE(fs::exists(folder / n)) << n;
-  for (const char* n : others) EXPECT_TRUE(fs::exists(folder / n)) << n;
+  for (const std::string& n : ours) EXPECT_FALSE(fs::exists(folder / n)) << n;
+  for (const std::string& n : others) EXPECT_TRUE(fs::exists(folder / n)) << n;
 }
 
 struct HelpSizeCase {

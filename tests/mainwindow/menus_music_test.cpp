@@ -2,9 +2,12 @@
 // MIDI songs and streams, the music keys, the end of a stream noticed by the
 // clocks, the play list file and the music after the settings window.
 #include <QImage>
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -224,56 +227,96 @@ int Played(const std::string& sample) {
   return static_cast<int>(std::count(log.begin(), log.end(), sample));
 }
 
+// The sound output runs as fast as it can (SDL's file driver into /dev/null,
+// with no pause between its buffers), so that a sound ends on its own in a
+// moment of real time while the game's clocks run on the virtual one.
+class FastSoundMusicTest : public MusicTest {
+ protected:
+  void SetUp() override {
+    audio::Free();
+    ::setenv("SDL_AUDIODRIVER", "disk", 1);
+    ::setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
+    ::setenv("SDL_DISKAUDIODELAY", "0", 1);
+    MusicTest::SetUp();
+  }
+  void TearDown() override {
+    MusicTest::TearDown();
+    audio::Free();
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ::unsetenv("SDL_DISKAUDIOFILE");
+    ::unsetenv("SDL_DISKAUDIODELAY");
+  }
+  // Real time goes by until no sound effect plays any more: in play each of
+  // them ends within the second it began. One that never ends is caught by
+  // the next plays it refuses.
+  static void LetTheSoundsEnd() {
+    for (int waited = 0; Mix_Playing(-1) > 0 && waited < 1000; ++waited) ::usleep(1000);
+  }
+  static bool SongPlays() { return MainScreen->MediaPlayer1->Mode() == audio::mpPlaying || StreamPlays(); }
+};
+
 // An hour of a two-player game with a one-minute move limit, effects and
 // music on the virtual clock: every minute a move clock runs out (ticking
-// through its last ten seconds) and the player steps on to the next song,
-// MIDI songs and streams by turns. In the minute after the hour every tick,
-// the time-out and the next song still reach the mixer, no mixer call has
-// failed and no song has left a file open.
-TEST_F(MusicTest, AnHourOfPlayLeavesEverySoundWorking) {
+// through its last ten seconds), and the songs, MIDI songs and streams by
+// turns, follow each other as each ends on its own. In the minute after the
+// hour every tick and the time-out still reach the mixer, the next song still
+// starts when one ends, no mixer call has failed and no song has left a file
+// open.
+TEST_F(FastSoundMusicTest, AnHourOfPlayLeavesEverySoundWorking) {
   SoundEffects = true;
   AutoLetterChoice = true;
   GameLimit = " Move-1 ";
   StartWith({"Waltz.mid", "song1.wav", "Minuet.mid", "song2.wav", "OdeToJoy.mid"});
   ASSERT_TRUE(MoveTimeLimit);
   ::testing::internal::CaptureStderr();
+  Key("n");  // the music starts here; no key changes the song after this
 
   struct Minute {
-    int ticks = 0, timeOuts = 0;
-    bool songPlays = false;
+    int ticks = 0, timeOuts = 0, songChanges = 0;
+    bool songPlayed = false;
   };
   auto playMinute = [&] {
     Minute m;
-    Key("n");
-    m.songPlays = MainScreen->MediaPlayer1->Mode() == audio::mpPlaying || StreamPlays();
     for (int second = 0; second < 60; ++second) {
+      const int song = CurrentSong;
       audio::ClearPlayLog();
       rtl::AdvanceVirtual(1000);
       m.ticks += Played("MEDIA\\timeout.mp3");
       m.timeOuts += Played("MEDIA\\CHMove.mp3");
-      // A second has gone by; the output plays in real time, so the sounds
-      // of this second are ended here.
-      audio::SampleStop(SndTimeout);
-      audio::SampleStop(SndComputerMove);
+      m.songChanges += CurrentSong != song;
+      m.songPlayed = m.songPlayed || SongPlays();
+      LetTheSoundsEnd();
     }
     return m;
   };
-  int turns = 0;
+  int turns = 0, songChanges = 0;
   for (int minute = 1; minute <= 60; ++minute) {
     const int player = CurrentPlayer;
     const Minute m = playMinute();
     ASSERT_EQ(m.ticks, 10) << "minute " << minute;
     ASSERT_EQ(m.timeOuts, 1) << "minute " << minute;
-    ASSERT_TRUE(m.songPlays) << "minute " << minute;
+    ASSERT_TRUE(m.songPlayed) << "minute " << minute;
     turns += CurrentPlayer != player;
+    songChanges += m.songChanges;
   }
   EXPECT_EQ(turns, 60);
+  EXPECT_GT(songChanges, 0) << "songs end on their own and the next one starts";
 
   const Minute after = playMinute();
-  const std::string errors = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(after.ticks, 10);
   EXPECT_EQ(after.timeOuts, 1);
-  EXPECT_TRUE(after.songPlays);
+  EXPECT_TRUE(after.songPlayed);
+  // The song playing now ends, and the next one starts.
+  const int song = CurrentSong;
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (CurrentSong == song && std::chrono::steady_clock::now() < giveUp) {
+    rtl::AdvanceVirtual(1000);
+    LetTheSoundsEnd();
+    ::usleep(10000);
+  }
+  EXPECT_NE(CurrentSong, song);
+  EXPECT_TRUE(SongPlays());
+  const std::string errors = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(errors.find("audio:"), std::string::npos) << errors;
   EXPECT_LE(OpenFilesUnder(folder_->Path()), 1) << "only the song playing now may hold its file";
   EXPECT_TRUE(mwtest::ErrorBoxes.empty());

@@ -731,10 +731,23 @@ TEST_F(RtlFiles, LeftoversOfInterruptedRewritesAreSwept) {
     fs::create_symlink("lexaro.ini", "link.~abcdef");
     fs::create_symlink(dir_ / "DICT", "DICT/loop.~abcdef");
 
-    EXPECT_EQ(rtl::RemoveTemporaryFiles(""), 2);
-    EXPECT_EQ(rtl::RemoveTemporaryFiles("dict"), 1);
-    EXPECT_EQ(rtl::RemoveTemporaryFiles("MEDIA\\"), 1);
-    EXPECT_EQ(rtl::RemoveTemporaryFiles("nowhere"), 0);
+    // Only the program's own files count, named as the game names them
+    // (here without regard to case).
+    std::vector<std::string> asked;
+    auto own = [&asked](std::string_view name) {
+        asked.emplace_back(name);
+        return rtl::AnsiUpperCase(name) != "X" && rtl::AnsiUpperCase(name) != "NOTES.TXT";
+    };
+    Put("x.~abcdef", "keep");
+    Put("NOTES.TXT.~Abc123", "keep");
+    Put("\xD0\xB8\xD0\xB3\xD1\x80\xD0\xBE\xD0\xBA.ini.~abc123", "t");  // игрок.ini on disk
+    EXPECT_EQ(rtl::RemoveTemporaryFiles("", own), 3);
+    EXPECT_NE(std::find(asked.begin(), asked.end(), rtl::Ansi("игрок.ini")), asked.end());
+    EXPECT_EQ(rtl::RemoveTemporaryFiles("dict", own), 1);
+    EXPECT_EQ(rtl::RemoveTemporaryFiles("MEDIA\\", own), 1);
+    EXPECT_EQ(rtl::RemoveTemporaryFiles("nowhere", own), 0);
+    EXPECT_EQ(Get("x.~abcdef"), "keep");
+    EXPECT_EQ(Get("NOTES.TXT.~Abc123"), "keep");
     for (const char* n : ours) EXPECT_FALSE(fs::exists(n)) << n;
     EXPECT_FALSE(fs::exists(left[0]));
     for (const char* n : others) EXPECT_EQ(Get(n), "keep") << n;

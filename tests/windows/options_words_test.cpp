@@ -3,9 +3,13 @@
 // files written at every change.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+
 #include "game/Procs.h"
 #include "options_env.h"
 #include "platform/rtl/Cp1251.h"
+#include "platform/rtl/Path.h"
 #include "platform/vcl/TestSupport.h"
 #include "platform/vcl/WinCtrls.h"
 #include "windows/Optns.h"
@@ -183,6 +187,51 @@ TEST_F(WordListsPage, RemovedWordsStayRemovedAndTheirCommentIsNotStored) {
     EXPECT_EQ(Options->ListBox2->Items(), std::vector<std::string>{Ansi("ЗНАК")});
     Key(27);
   });
+}
+
+// A list file that cannot be written (a folder stands in its place, which no
+// account can replace by a file): each change shows the error naming the file
+// as the game names it, and the list, its comments and the typed word stay as
+// they were, so nothing looks stored that is not.
+TEST_F(WordListsPage, AFailedWriteLeavesTheListAndTheFieldAsTheyWere) {
+  WriteText("diction.user.add.txt", Ansi("КОТ=зверь\r\nПЕС\r\n"));
+  const std::string folder = AppDir;
+  AppDir = rtl::TakeProgramFolder();  // as the game takes it
+  Open(2, true, [] {
+    std::filesystem::remove(AppFolder / "diction.user.add.txt");
+    std::filesystem::create_directory(AppFolder / "diction.user.add.txt");
+    vcl::TListBox& list = *Options->ListBox1;
+    const struct {
+      const char* name;
+      std::function<void()> change;
+      const char* field;
+    } cases[] = {
+        {"add", [] { AddWord(*Options->Edit1, *Options->SpeedButton1, "дом"); }, "ДОМ"},
+        {"remove", [&list] {
+           ClickWord(list, 1);
+           ClickOn(*Options->SpeedButton2);
+         }, ""},
+        {"comment", [&list] {
+           ClickWord(list, 0);
+           ClickOn(*Options->Memo1);
+           Type("!");
+           ClickOn(*Options->Edit1);
+         }, ""},
+    };
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.name);
+      ErrorBoxes.clear();
+      Options->Edit1->SetText({});
+      c.change();
+      ASSERT_EQ(ErrorBoxes.size(), 1u);
+      EXPECT_EQ(ErrorBoxes[0], "File access denied: diction.user.add.txt.");
+      EXPECT_EQ(list.Items(), (std::vector<std::string>{Ansi("КОТ"), Ansi("ПЕС")}));
+      EXPECT_EQ(Options->BufferList1->Items(), (std::vector<std::string>{Ansi("зверь"), ""}));
+      EXPECT_EQ(Options->Edit1->Text(), Ansi(c.field));
+    }
+    Key(27);
+  });
+  AppDir = folder;
 }
 
 TEST_F(WordListsPage, EnteringAListClearsTheOthersSelection) {
