@@ -34,21 +34,6 @@ std::string Status() { return U(MainScreen->MainMessage->Caption()); }
 void Press(const vcl::TImage* button) { ClickAt(button->Left() + 15, button->Top() + 15); }
 const char* const kPrompt = "ВАШ ХОД, ИГРОК, СОСТАВЛЯЙТЕ СЛОВО !";
 
-int RackLetters(int player) { return 7 - CountEmptyRackSlots(static_cast<std::uint8_t>(player)); }
-int LaidThisTurn() {
-  int n = 0;
-  for (int x = 1; x <= 15; ++x)
-    for (int y = 1; y <= 15; ++y) n += Board[x][y].Letter == kBlank && Board[x][y].WorkLetter != kBlank;
-  return n;
-}
-int TilesOnBoard() {
-  int n = 0;
-  for (int x = 1; x <= 15; ++x)
-    for (int y = 1; y <= 15; ++y) n += Board[x][y].Letter != kBlank;
-  return n;
-}
-// Face-down, in the racks and committed: 225 whenever no tile lies laid.
-int AllTiles() { return FaceDownTiles() + RackLetters(1) + RackLetters(2) + TilesOnBoard(); }
 
 void RightClick(const vcl::TImage* tile) {
   const int x = tile->Left() + 12, y = tile->Top() + 12;

@@ -30,20 +30,6 @@ std::string Status() { return rtl::Cp1251ToUtf8(MainScreen->MainMessage->Caption
 std::string U(const std::string& cp1251) { return rtl::Cp1251ToUtf8(cp1251); }
 void Press(const vcl::TImage* button) { ClickAt(button->Left() + 15, button->Top() + 15); }
 
-int RackLetters(int player) { return 7 - CountEmptyRackSlots(static_cast<std::uint8_t>(player)); }
-int LaidThisTurn() {
-  int n = 0;
-  for (int x = 1; x <= 15; ++x)
-    for (int y = 1; y <= 15; ++y) n += Board[x][y].Letter == kBlank && Board[x][y].WorkLetter != kBlank;
-  return n;
-}
-int TilesOnBoard() {
-  int n = 0;
-  for (int x = 1; x <= 15; ++x)
-    for (int y = 1; y <= 15; ++y) n += Board[x][y].Letter != kBlank;
-  return n;
-}
-int AllTiles() { return FaceDownTiles() + RackLetters(1) + RackLetters(2) + TilesOnBoard(); }
 // Tiles a player holds, also while the computer shows a tried word with them.
 int HeldTiles(int player) {
   return static_cast<int>(

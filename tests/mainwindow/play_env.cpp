@@ -249,6 +249,24 @@ int FaceDownTiles() {
   return n;
 }
 
+int RackLetters(int player) { return 7 - CountEmptyRackSlots(static_cast<std::uint8_t>(player)); }
+
+int TilesOnBoard() {
+  int n = 0;
+  for (int x = 1; x <= 15; ++x)
+    for (int y = 1; y <= 15; ++y) n += Board[x][y].Letter != kBlank;
+  return n;
+}
+
+int LaidThisTurn() {
+  int n = 0;
+  for (int x = 1; x <= 15; ++x)
+    for (int y = 1; y <= 15; ++y) n += Board[x][y].Letter == kBlank && Board[x][y].WorkLetter != kBlank;
+  return n;
+}
+
+int AllTiles() { return FaceDownTiles() + RackLetters(1) + RackLetters(2) + TilesOnBoard(); }
+
 int LoggedScore(int player) {
   int sum = 0;
   for (int r = 1; r <= 100 && !LaidWords[r][player].Word.empty(); ++r) sum += LaidWords[r][player].Score;

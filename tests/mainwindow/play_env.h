@@ -90,6 +90,13 @@ Placement FindCrossingPlacement(int player);
 // Face-down tiles left in the field, tiles in the racks and on the board:
 // together always the 225 tiles of a game.
 int FaceDownTiles();
+// Tiles in a player's rack.
+int RackLetters(int player);
+// Committed tiles on the board, and tiles laid this turn and not yet committed.
+int TilesOnBoard();
+int LaidThisTurn();
+// Face-down, in the racks and committed: 225 whenever no tile lies laid.
+int AllTiles();
 
 // Sum of a player's logged word scores.
 int LoggedScore(int player);

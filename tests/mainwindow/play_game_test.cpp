@@ -40,7 +40,6 @@ int BoardLetters() {
   return n;
 }
 
-int RackLetters(int player) { return 7 - CountEmptyRackSlots(static_cast<std::uint8_t>(player)); }
 
 class GameTest : public PlayTest {};
 
