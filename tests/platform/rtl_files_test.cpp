@@ -186,7 +186,9 @@ TEST_F(RtlFiles, UnspellableNamesShownAlikeEachKeepANameOfTheirOwn) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.game);
         EXPECT_EQ(rtl::FileExists(c.game), *c.content != 0);
-        if (*c.content) EXPECT_EQ(rtl::ReadWholeFile(c.game), Bytes(c.content));
+        if (*c.content) {
+            EXPECT_EQ(rtl::ReadWholeFile(c.game), Bytes(c.content));
+        }
     }
 }
 
