@@ -927,7 +927,9 @@ void TApplication::Run() {
 // On the offscreen platform nobody can answer a box, and a box that is never
 // answered would stop the program for good: the text goes to stderr instead.
 // The same after a termination signal: a logout does not wait for a click.
-static bool CanAnswerBoxes() { return QGuiApplication::platformName() != QLatin1String("offscreen"); }
+static bool CanAnswerBoxes() {
+  return QGuiApplication::platformName() != QLatin1String("offscreen") && !TerminationSignalled();
+}
 
 namespace {
 
@@ -957,7 +959,7 @@ QString BoxLines(const QString& text, const QFont& font, int width) {
 // to draw it in, or nobody could answer it.
 bool BoxInMainWindow(const std::string& text, const std::string& caption) {
   TForm* main = Application->MainForm();
-  if (!main || !main->Frame()->isVisible() || (!CanAnswerBoxes() && !H().modal)) return false;
+  if (TerminationSignalled() || !main || !main->Frame()->isVisible() || (!CanAnswerBoxes() && !H().modal)) return false;
   MessageBoxForm box(nullptr);
   box.SetName("MessageBox");
   box.SetCaption(caption);
@@ -1001,8 +1003,8 @@ void TApplication::ShowException(const std::string& text) {
     H().errorBox(msg);
     return;
   }
-  if (!TerminationSignalled() && BoxInMainWindow(msg, title_)) return;
-  if (!CanAnswerBoxes() || TerminationSignalled()) {
+  if (BoxInMainWindow(msg, title_)) return;
+  if (!CanAnswerBoxes()) {
     std::fprintf(stderr, "%s\n", rtl::Cp1251ToUtf8(msg).c_str());
     return;
   }
@@ -1035,8 +1037,8 @@ int MessageBox(const std::string& text, const std::string& caption) {
     H().messageBox(text, caption);
     return mrOk;
   }
-  if (!TerminationSignalled() && BoxInMainWindow(text, caption)) return mrOk;
-  if (!CanAnswerBoxes() || TerminationSignalled()) {
+  if (BoxInMainWindow(text, caption)) return mrOk;
+  if (!CanAnswerBoxes()) {
     std::fprintf(stderr, "%s: %s\n", rtl::Cp1251ToUtf8(caption).c_str(), rtl::Cp1251ToUtf8(text).c_str());
     return mrOk;
   }
