@@ -101,6 +101,7 @@ const reviewedUnknown = readList('reviewed-unknown.txt');
 const notNormal = readList('not-normal.txt');
 const normalKept = readList('normal-kept.txt');
 const pluralKept = readList('plural-kept.txt');
+const everyday = readList('everyday.txt');
 const themeLists = {
   peoples: readList('peoples.txt'),
   chemistry: readList('chemistry.txt'),
@@ -265,7 +266,8 @@ for (const from of FREEDICT_SOURCES) {
   }
   for (const w of here) translatedIn.set(w, (translatedIn.get(w) || 0) + 1);
 }
-const isTranslated = (spelling) => (translatedIn.get(spelling) || 0) >= TRANSLATED_MIN;
+// everyday.txt adds the few everyday words that fewer dictionaries translate (БАТОН, ЛАСТИК).
+const isTranslated = (spelling) => (translatedIn.get(spelling) || 0) >= TRANSLATED_MIN || everyday.has(spelling);
 
 // ------------------------------------------------------------- the walk
 const PROPER = ['Name', 'Surn', 'Patr', 'Geox', 'Orgn', 'Trad', 'Init', 'Abbr', 'Erro'];
@@ -407,6 +409,9 @@ for (const [w, e] of entries) {
 }
 for (const w of notNormal) if (!demotedNormal.has(w)) staleReview.push('not-normal: ' + w);
 for (const w of pluralKept) if (!pluralReview.has(w)) staleReview.push('plural-kept: ' + w);
+for (const w of everyday) {
+  if (!entries.has(w) || entries.get(w).stock !== 'О' || !translatedOnly.has(w)) staleReview.push('everyday: ' + w);
+}
 for (const w of normalKept) if (!homonyms.candidates.includes(w)) staleReview.push('normal-kept: ' + w);
 
 // ---------------------------------------------------------------- themes
