@@ -134,10 +134,10 @@ INSTANTIATE_TEST_SUITE_P(Table, DictKnownWords, ::testing::Values(
     KnownWord{"ОБЩАГА", "Ж"}, KnownWord{"ПЕСНЬ", "У"}, KnownWord{"ПОСЕЩЕНЬЕ", "Б"},
     KnownWord{"ПОСЕЩЕНИЕ", "О"}, KnownWord{"ЛАБАЗ", "И"},
     KnownWord{"КОМАНДА", "О"}, KnownWord{"СТЕБЛО", "И"}, KnownWord{"СУК", "О"},   // not taken for obscene roots
-    KnownWord{"МАНДАРИН", "И"},
-    KnownWord{"НЕМЕЦ", "ОН"}, KnownWord{"ГРУЗИНКА", "ИН"}, KnownWord{"ТАТАРИН", "ОН"},
-    KnownWord{"СУЛЬФАТ", "ОХ"}, KnownWord{"АММИАК", "ИХ"}, KnownWord{"ОКСИД", "ОХ"},
-    KnownWord{"ГРИПП", "ОМ"}, KnownWord{"БРОНХИТ", "ИМ"},
+    KnownWord{"МАНДАРИН", "О"},
+    KnownWord{"НЕМЕЦ", "ОН"}, KnownWord{"ГРУЗИНКА", "ОН"}, KnownWord{"АВАРКА", "ИН"}, KnownWord{"ТАТАРИН", "ОН"},
+    KnownWord{"СУЛЬФАТ", "ОХ"}, KnownWord{"АММИАК", "ОХ"}, KnownWord{"АЗОБЕНЗОЛ", "ИХ"}, KnownWord{"ОКСИД", "ОХ"},
+    KnownWord{"ГРИПП", "ОМ"}, KnownWord{"БРОНХИТ", "ОМ"}, KnownWord{"БОТУЛИЗМ", "ИМ"},
     KnownWord{"МЕТР", "ОД"}, KnownWord{"КИЛОГРАММ", "ОД"}, KnownWord{"ЧАС", "ОД"},
     KnownWord{"РУБЛЬ", "ОЗ"}, KnownWord{"КОПЕЙКА", "ОЗ"}, KnownWord{"ФУНТ", "ОДЗ"},
     // Common nouns that share a proper name's spelling stay; where the name is
