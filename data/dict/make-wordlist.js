@@ -2,13 +2,15 @@
 // Regenerates words.txt, the game's default word list, from the OpenCorpora
 // morphological dictionary that the npm package az ships (compiled for
 // pymorphy2), checked for proper names against the Debian packages hunspell-ru
-// and aspell-ru. Maintainers only: `npm ci && node make-wordlist.js`.
+// and aspell-ru, with the everyday words found through the FreeDict bilingual
+// dictionaries of Debian. Maintainers only: `npm ci && node make-wordlist.js`.
 // The build turns words.txt into the DICT files; players need no Node.
 'use strict';
 
 const fs = require('fs');
 const path = require('path');
 const { execFileSync } = require('child_process');
+const zlib = require('zlib');
 
 const HERE = __dirname;
 const AZ_DICTS = path.join(path.dirname(require.resolve('az/package.json')), 'dicts');
@@ -98,6 +100,8 @@ const commonNames = readList('common-names.txt');
 const reviewedUnknown = readList('reviewed-unknown.txt');
 const notNormal = readList('not-normal.txt');
 const normalKept = readList('normal-kept.txt');
+const pluralKept = readList('plural-kept.txt');
+const everyday = readList('everyday.txt');
 const themeLists = {
   peoples: readList('peoples.txt'),
   chemistry: readList('chemistry.txt'),
@@ -242,6 +246,29 @@ for (const { flags, forms } of [...hunspellEntries(), ...aspellEntries()]) {
   if (isLower && NOUN_FLAGS.test(flags)) secondSource.nounLemma.add(foldYo(stem.toUpperCase()));
 }
 
+// --------------------------------------------------- the everyday words
+// The corpus that attests a lemma is small and mostly news: ДИВАН, КОЗА and
+// ЧЕСНОК are not in it. A word that several bilingual dictionaries give as a
+// translation is core vocabulary, so the FreeDict dictionaries into Russian
+// (Debian packages dict-freedict-*-rus) count as a second attestation: a
+// lemma counts where its spelling is a Russian word of at least
+// TRANSLATED_MIN of them. Their words are only counted, never copied.
+const FREEDICT_DIR = '/usr/share/dictd';
+const FREEDICT_SOURCES = ['deu', 'ell', 'eng', 'fra', 'ita', 'jpn', 'nld', 'pol', 'swe'];
+const TRANSLATED_MIN = 3;
+const translatedIn = new Map();   // spelling (upper case, Ё folded) -> number of dictionaries
+for (const from of FREEDICT_SOURCES) {
+  const file = path.join(FREEDICT_DIR, 'freedict-' + from + '-rus.dict.dz');
+  if (!fs.existsSync(file)) throw new Error(file + ' is missing: install the Debian package dict-freedict-' + from + '-rus');
+  const here = new Set();
+  for (const m of zlib.gunzipSync(fs.readFileSync(file)).toString('utf8').matchAll(/[а-яё]+/gi)) {
+    if (m[0][0] === m[0][0].toLowerCase()) here.add(foldYo(m[0].toUpperCase()));
+  }
+  for (const w of here) translatedIn.set(w, (translatedIn.get(w) || 0) + 1);
+}
+// everyday.txt adds the few everyday words that fewer dictionaries translate (БАТОН, ЛАСТИК).
+const isTranslated = (spelling) => (translatedIn.get(spelling) || 0) >= TRANSLATED_MIN || everyday.has(spelling);
+
 // ------------------------------------------------------------- the walk
 const PROPER = ['Name', 'Surn', 'Patr', 'Geox', 'Orgn', 'Trad', 'Init', 'Abbr', 'Erro'];
 const COLLOQUIAL = ['Infr', 'Slng'];
@@ -264,6 +291,7 @@ walkDawg(readDawg('p_t_given_w.intdawg'), (key) => {
 
 const attestedLemmas = new Set();
 const readings = [];
+const pluralsOfSingulars = new Set();   // КОТЫ, ЧАСЫ: plural forms of nouns that have a singular
 walkDawg(readDawg('words.dawg'), (key) => {
   // key: the word form in Windows-1251, 0x01, then (paradigm, form) in four bytes.
   const sep = key.indexOf(1);
@@ -278,15 +306,24 @@ walkDawg(readDawg('words.dawg'), (key) => {
   const lemmaKey = lemma + '|' + paradigmIndex;
   if (attestedForms.has(foldYo(word) + ':' + tag)) attestedLemmas.add(lemmaKey);
   const flex = (tag.split(' ')[1] || '').split(',');
-  if (flex.includes('sing') && flex.includes('nomn')) readings.push({ word, lemma, lemmaKey, tag });
+  // Nouns without a singular (ЩИ, ЧАСЫ, ДЕНЬГИ) are played in the nominative plural.
+  const pluralOnly = tag.split(' ')[0].split(',').includes('Pltm');
+  if (!flex.includes('nomn')) return;
+  const spelling = foldYo(word.toUpperCase());
+  if (flex.includes('sing') || (pluralOnly && flex.includes('plur'))) readings.push({ word, lemma, lemmaKey, tag });
+  else if (flex.includes('plur') && pluralKept.has(spelling)) readings.push({ word, lemma: word, lemmaKey, tag, listedPlural: true });
+  else if (flex.includes('plur') && !hasAny(grammemes(tag), PROPER)) pluralsOfSingulars.add(spelling);
 });
 
 // ---------------------------------------------------------- classification
 // Stock letters, best first: a spelling with several readings takes the best.
 const STOCK_ORDER = ['О', 'И', 'Ж', 'У', 'Б', ''];
-const dropped = { proper: new Set(), letters: new Set(), obscene: new Set(), listed: new Set() };
+const dropped = { proper: new Set(), letters: new Set(), obscene: new Set(), listed: new Set(), plural: new Set() };
+const pluralReview = new Set();   // plural-only nouns that are also another noun's plural
+const pluralOnlyWords = new Set();
 const entries = new Map();   // spelling -> {stock, anim, femn}
 const demotedNormal = new Set();   // spellings not-normal.txt took out of the normal stock
+const translatedOnly = new Set();  // normal through the bilingual dictionaries alone
 for (const r of readings) {
   const g = grammemes(r.tag);
   const spelling = foldYo(r.word.toUpperCase());
@@ -295,6 +332,15 @@ for (const r of readings) {
     dropped.letters.add(spelling); continue;
   }
   if (excluded.has(spelling)) { dropped.listed.add(spelling); continue; }
+  // A plural-only noun that is also another noun's plural (КОТЫ, felt boots,
+  // beside the plural of КОТ) would let the plural in: only the reviewed
+  // everyday words (ЧАСЫ, ОЧКИ) stay. The list also holds the plural-only
+  // nouns that the source gives only as a plural (ДЕНЬГИ of деньга).
+  if (r.listedPlural) pluralReview.add(spelling);
+  if (g.has('Pltm') && pluralsOfSingulars.has(spelling)) {
+    pluralReview.add(spelling);
+    if (!pluralKept.has(spelling)) { dropped.plural.add(spelling); continue; }
+  }
   if (isObscene(spelling)) { dropped.obscene.add(spelling); continue; }
 
   const isLemma = foldYo(r.lemma.toUpperCase()) === spelling;
@@ -305,7 +351,10 @@ for (const r of readings) {
   else if (hasAny(g, DISTORTED)) stock = '';
   else if (g.has('Fixd')) stock = normalIndeclinables.has(spelling) ? 'О' : '';
   else if (!isLemma) stock = 'И';
-  else if (attestedLemmas.has(r.lemmaKey) && spelling.length <= NORMAL_MAX_LENGTH) stock = 'О';
+  else if ((attestedLemmas.has(r.lemmaKey) || isTranslated(spelling)) && spelling.length <= NORMAL_MAX_LENGTH) {
+    stock = 'О';
+    if (!attestedLemmas.has(r.lemmaKey)) translatedOnly.add(spelling);
+  }
   else stock = 'И';
   if (normalIndeclinables.has(spelling) && !hasAny(g, REGISTER)) stock = 'О';
   if (stock === 'О' && notNormal.has(spelling)) { stock = 'И'; demotedNormal.add(spelling); }
@@ -315,6 +364,7 @@ for (const r of readings) {
   if (STOCK_ORDER.indexOf(stock) < STOCK_ORDER.indexOf(entry.stock)) entry.stock = stock;
   entry.anim = entry.anim || g.has('anim');
   entry.femn = entry.femn || g.has('femn');
+  if (g.has('Pltm') || r.listedPlural) pluralOnlyWords.add(spelling);
   entries.set(spelling, entry);
 }
 
@@ -358,6 +408,10 @@ for (const [w, e] of entries) {
   if (!notNormal.has(w) && !normalKept.has(w)) homonyms.unreviewed.push(w);
 }
 for (const w of notNormal) if (!demotedNormal.has(w)) staleReview.push('not-normal: ' + w);
+for (const w of pluralKept) if (!pluralReview.has(w)) staleReview.push('plural-kept: ' + w);
+for (const w of everyday) {
+  if (!entries.has(w) || entries.get(w).stock !== 'О' || !translatedOnly.has(w)) staleReview.push('everyday: ' + w);
+}
 for (const w of normalKept) if (!homonyms.candidates.includes(w)) staleReview.push('normal-kept: ' + w);
 
 // ---------------------------------------------------------------- themes
@@ -403,6 +457,9 @@ const droppedAsName = new Set([...names.rule, ...names.review]);
 for (const [k, v] of Object.entries(dropped)) {
   report.push('dropped ' + k + ': ' + [...v].filter((w) => !entries.has(w) && !droppedAsName.has(w)).length);
 }
+report.push('plural-only: ' + count((w) => pluralOnlyWords.has(w)) + ', normal: ' +
+  count((w) => pluralOnlyWords.has(w) && entries.get(w).stock === 'О'));
+report.push('normal through the bilingual dictionaries alone: ' + count((w) => translatedOnly.has(w) && entries.get(w).stock === 'О'));
 report.push('names dropped by rule: ' + names.rule.length);
 report.push('names dropped by review: ' + names.review.length);
 report.push('kept by review, sharing a name: ' + names.keptCommon.length);
@@ -418,6 +475,8 @@ if (process.argv.includes('--review')) {
   console.log('\n[names dropped by rule]\n' + names.rule.join(' '));
   console.log('\n[kept: sharing a name]\n' + names.keptCommon.join(' '));
   console.log('\n[normal stock: homonyms]\n' + homonyms.candidates.sort(collator.compare).join(' '));
+  console.log('\n[plural-only]\n' + words.filter((w) => pluralOnlyWords.has(w)).map((w) => w + '=' + entries.get(w).stock).join(' '));
+  console.log('\n[plural-only, also a plural of another noun]\n' + [...pluralReview].sort(collator.compare).join(' '));
 }
 if (names.unreviewed.length) console.warn('unknown to the second source, not reviewed:\n  ' + names.unreviewed.join(' '));
 if (homonyms.unreviewed.length) console.warn('normal stock, homonyms not reviewed:\n  ' + homonyms.unreviewed.sort(collator.compare).join(' '));

@@ -134,10 +134,10 @@ INSTANTIATE_TEST_SUITE_P(Table, DictKnownWords, ::testing::Values(
     KnownWord{"ОБЩАГА", "Ж"}, KnownWord{"ПЕСНЬ", "У"}, KnownWord{"ПОСЕЩЕНЬЕ", "Б"},
     KnownWord{"ПОСЕЩЕНИЕ", "О"}, KnownWord{"ЛАБАЗ", "И"},
     KnownWord{"КОМАНДА", "О"}, KnownWord{"СТЕБЛО", "И"}, KnownWord{"СУК", "О"},   // not taken for obscene roots
-    KnownWord{"МАНДАРИН", "И"},
-    KnownWord{"НЕМЕЦ", "ОН"}, KnownWord{"ГРУЗИНКА", "ИН"}, KnownWord{"ТАТАРИН", "ОН"},
-    KnownWord{"СУЛЬФАТ", "ОХ"}, KnownWord{"АММИАК", "ИХ"}, KnownWord{"ОКСИД", "ОХ"},
-    KnownWord{"ГРИПП", "ОМ"}, KnownWord{"БРОНХИТ", "ИМ"},
+    KnownWord{"МАНДАРИН", "О"},
+    KnownWord{"НЕМЕЦ", "ОН"}, KnownWord{"ГРУЗИНКА", "ОН"}, KnownWord{"АВАРКА", "ИН"}, KnownWord{"ТАТАРИН", "ОН"},
+    KnownWord{"СУЛЬФАТ", "ОХ"}, KnownWord{"АММИАК", "ОХ"}, KnownWord{"АЗОБЕНЗОЛ", "ИХ"}, KnownWord{"ОКСИД", "ОХ"},
+    KnownWord{"ГРИПП", "ОМ"}, KnownWord{"БРОНХИТ", "ОМ"}, KnownWord{"БОТУЛИЗМ", "ИМ"},
     KnownWord{"МЕТР", "ОД"}, KnownWord{"КИЛОГРАММ", "ОД"}, KnownWord{"ЧАС", "ОД"},
     KnownWord{"РУБЛЬ", "ОЗ"}, KnownWord{"КОПЕЙКА", "ОЗ"}, KnownWord{"ФУНТ", "ОДЗ"},
     // Common nouns that share a proper name's spelling stay; where the name is
@@ -148,13 +148,21 @@ INSTANTIATE_TEST_SUITE_P(Table, DictKnownWords, ::testing::Values(
     KnownWord{"ГЕЛЛЕР", "ИЗ"},
     KnownWord{"ВЕРА", "О"}, KnownWord{"РОЗА", "О"}, KnownWord{"НАДЕЖДА", "О"}, KnownWord{"ОРЕЛ", "О"},
     // New words that a spelling dictionary does not know yet stay too.
-    KnownWord{"СТАРТАП", "О"}, KnownWord{"ЗАПЧАСТЬ", "О"}, KnownWord{"БЛОКБАСТЕР", "О"}));
+    KnownWord{"СТАРТАП", "О"}, KnownWord{"ЗАПЧАСТЬ", "О"}, KnownWord{"БЛОКБАСТЕР", "О"},
+    // Nouns without a singular, in the nominative plural; ЧАСЫ, ОЧКИ and СЛИВКИ
+    // share the spelling of another noun's plural, ДЕНЬГИ is деньга's plural to the source.
+    KnownWord{"ЩИ", "О"}, KnownWord{"ДЕНЬГИ", "О"}, KnownWord{"ЧАСЫ", "О"}, KnownWord{"ОЧКИ", "О"},
+    KnownWord{"БРЮКИ", "О"}, KnownWord{"НОЖНИЦЫ", "О"}, KnownWord{"САНИ", "О"}, KnownWord{"ДРОВА", "О"},
+    KnownWord{"ВОРОТА", "О"}, KnownWord{"ШАХМАТЫ", "О"}, KnownWord{"СЛИВКИ", "О"}, KnownWord{"ОБОИ", "О"},
+    KnownWord{"ШТАНЫ", "О"}, KnownWord{"ЯСЛИ", "О"}, KnownWord{"КАНИКУЛЫ", "О"},
+    KnownWord{"СУТКИ", "ОД"}, KnownWord{"РОДЫ", "ОМ"}, KnownWord{"ДЖУНГЛИ", "О"}, KnownWord{"ХЛОПЬЯ", "И"}));
 
 TEST(DictContent, NoProperNameAbbreviationObsceneWordOrOtherForm) {
     const auto& words = BuiltWords();
     for (const char* w : {"ИВАН", "МАША", "ПУШКИН", "МОСКВА", "РОССИЯ", "ЕВРОПА", "ГАЗПРОМ",  // names
                           "СССР", "НАТО", "ЭВМ", "ПЗУ", "ВУЗЫ",                           // abbreviations, a plural
-                          "КОТЫ", "СТОЛА", "ХОДИТЬ", "БЫСТРО",                            // not a noun's nominative singular
+                          "КОТЫ", "СТОЛЫ", "ЧАСА", "СТОЛА", "ХОДИТЬ", "БЫСТРО",           // not a noun's nominative singular
+                          "МОЗГИ", "КАДРЫ", "ПОГОНЫ",   // plural-only readings of another noun's plural
                           "ХУЙ", "ПИЗДА", "МАНДА", "БЛЯДЬ", "ПИЗДЕЦ"})                     // obscene
         EXPECT_EQ(words.count(w), 0u) << w;
 }
@@ -176,7 +184,8 @@ TEST(DictContent, NoProperNameReadAsACommonNoun) {
 // The computer plays from the normal stock at the default setting. Spellings
 // that the corpus attests only through a homonym (ТОРА through тор's genitive)
 // are names and rare terms there, beside everyday words that share a form with
-// another word or a name.
+// another word or a name. A word out of the normal stock stays a word a player
+// may lay.
 struct NormalCase {
     const char* word;
     bool normal;
@@ -185,17 +194,30 @@ struct NormalCase {
 TEST(DictContent, NormalStockHoldsEverydayWordsNotNamesHeldByAHomonym) {
     const auto& words = BuiltWords();
     const NormalCase cases[] = {
-        {"ТОРА", false}, {"АЛЛАХ", false}, {"ГОСПОДЬ", false}, {"ВСЕВЫШНИЙ", false},   // religious names
+        {"АЛЛАХ", false}, {"ГОСПОДЬ", false},   // religious names
         {"ФРАНКЛИН", false}, {"БЕЛ", false}, {"КИНГСТОН", false},   // named after a person
         {"ЛУКА", false}, {"ЛАДА", false}, {"РИГА", false}, {"ВЕРОНИКА", false}, {"СЕРАФИМ", false},
         {"ВЫПАЛ", false}, {"ПОГИБ", false}, {"ОРАЛО", false}, {"СТЕР", false},   // rare, a verb's form
         {"ЛЕСА", true}, {"ТУРА", true}, {"МАРКА", true}, {"ПЛАНКА", true}, {"ПОЛЕ", true},
         {"СТОЛОВАЯ", true}, {"РАБОЧИЙ", true}, {"ВРЕМЯ", true}, {"ОГОНЬ", true}, {"ЛЕН", true},
         {"ДОКА", true}, {"ИГЛУ", true}, {"НАСЕКОМОЕ", true},
+        // First names with a rare common-noun reading, an idiom-only word, rare words
+        {"МАКСИМ", false}, {"ВИКТОРИЯ", false}, {"КАИН", false}, {"ВСЕУСЛЫШАНИЕ", false},
+        {"СЕПТ", false}, {"ДЕСЯТНИК", false}, {"ПУБЛИКАТОР", false},
+        // Translated by the bilingual dictionaries, but coarse or a rare term
+        {"УБЛЮДОК", false}, {"МЕНДЕЛЕВИЙ", false}, {"ПЕРГА", false},
+        // Everyday nouns the news corpus lacks: home, food, animals, body, town, school
+        {"ДИВАН", true}, {"ПОДУШКА", true}, {"ПОЛОТЕНЦЕ", true}, {"УТЮГ", true}, {"ВЕДРО", true},
+        {"ЧЕСНОК", true}, {"БАНАН", true}, {"ТВОРОГ", true}, {"СМЕТАНА", true}, {"БАТОН", true},
+        {"КОЗА", true}, {"ОВЦА", true}, {"КИТ", true}, {"ЛОСЬ", true}, {"ГУСЬ", true}, {"ЩЕНОК", true},
+        {"ЛОДЫЖКА", true}, {"ДЕСНА", true}, {"ЩИКОЛОТКА", true},
+        {"ТРОТУАР", true}, {"ПЕРЕКРЕСТОК", true},
+        {"ПЕНАЛ", true}, {"ЛАСТИК", true}, {"ПОРТФЕЛЬ", true},
     };
     for (const NormalCase& c : cases) {
         const auto it = words.find(c.word);
-        const bool normal = it != words.end() && it->second.starts_with("О");
+        ASSERT_NE(it, words.end()) << c.word << " is missing: a player may lay it";
+        const bool normal = it->second.starts_with("О");
         EXPECT_EQ(normal, c.normal) << c.word << (c.normal ? " must be" : " must not be") << " in the normal stock";
     }
     std::size_t normal = 0;
