@@ -251,4 +251,50 @@ TEST(ModalWindows, TheMainMenuKeysDoNothingUnderAModalWindowOrAMessageBox) {
   EXPECT_EQ(m.keyedClicks, 2) << "F2 works again once the windows closed";
 }
 
+// Tab and Shift+Tab walk round the controls of a modal window and of a
+// message box over it; the main window's surface behind never takes the
+// keys, so Esc and Enter still reach the window that shows.
+TEST(ModalWindows, TabAndShiftTabStayInsideAModalWindowAndAMessageBoxOverIt) {
+  for (const TShiftState shift : {TShiftState{}, TShiftState{ssShift}}) {
+    SCOPED_TRACE(shift.Contains(ssShift) ? "Shift+Tab" : "Tab");
+    Dialog dialog(Application);
+    auto* edit = new TEdit(&dialog);
+    edit->SetParent(&dialog);
+    edit->SetBounds(20, 20, 120, 22);
+    dialog.SetKeyPreview(true);
+    dialog.OnKeyPress = [&](TObject*, char& key) {
+      if (key == 27) dialog.SetModalResult(mrCancel);
+    };
+    std::vector<std::string> left;  // the windows the focus left
+    bool editReached = false, buttonReached = false, boxClosedByEnter = false;
+    SetMessageBoxHook({});
+    SetModalHook([&](TForm& f) {
+      for (int i = 0; i < 5; ++i) {
+        test::TypeKey(VK_TAB, shift);
+        Application->ProcessMessages();
+        if (!test::FocusInside(f)) left.push_back(&f == &dialog ? "the window" : "the box");
+        editReached = editReached || edit->Focused();
+        buttonReached = buttonReached || dialog.button->Focused();
+      }
+      if (&f != &dialog) {
+        test::TypeKey(VK_RETURN);
+        Application->ProcessMessages();
+        boxClosedByEnter = f.ModalResult() != mrNone;
+        if (!boxClosedByEnter) f.SetModalResult(mrOk);
+        return;
+      }
+      MessageBox(rtl::Ansi("Слово уже добавлено."), rtl::Ansi("Замечание"));
+      test::TypeKey(VK_ESCAPE);
+      Application->ProcessMessages();
+      if (dialog.ModalResult() == mrNone) dialog.SetModalResult(mrOk);  // Esc did not reach it
+    });
+    EXPECT_EQ(dialog.ShowModal(), mrCancel);
+    SetModalHook({});
+    SetMessageBoxHook([](const std::string& text, const std::string&) { vcltest::ErrorBoxes.push_back(text); });
+    EXPECT_TRUE(left.empty()) << "the focus left " << left.front();
+    EXPECT_TRUE(editReached && buttonReached);
+    EXPECT_TRUE(boxClosedByEnter);
+  }
+}
+
 }  // namespace
