@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -295,6 +296,43 @@ TEST(ModalWindows, TabAndShiftTabStayInsideAModalWindowAndAMessageBoxOverIt) {
     EXPECT_TRUE(editReached && buttonReached);
     EXPECT_TRUE(boxClosedByEnter);
   }
+}
+
+// A pop-up of the main menu that the player left open while the game
+// changes an item (a demo's turn, a handler that pumps messages) closes with
+// the menu it showed; opened again it shows the items as they are now.
+TEST(MenuBar, AnOpenPopupClosesWhenItsMenuIsRebuilt) {
+  MainMenu m;
+  QMenuBar* bar = vcltest::MainForm->MenuBar();
+  auto openGame = [&] {
+    const QPoint at = bar->actionGeometry(bar->actions().at(0)).center();
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), QPointF(bar->mapToGlobal(at)), Qt::LeftButton,
+                      Qt::LeftButton, {});
+    QApplication::sendEvent(bar, &press);
+    QApplication::processEvents();
+    return QPointer<QMenu>(m.GamePopup());
+  };
+  const QPointer<QMenu> stale = openGame();
+  ASSERT_TRUE(stale && stale->isVisible());
+  bool openAfter = true;
+  // The change comes from inside a handler, where nothing retired is freed yet.
+  QTimer::singleShot(0, [&] {
+    m.keyed->SetEnabled(false);
+    for (int i = 0; i < 3; ++i) Application->ProcessMessages();
+    openAfter = stale && stale->isVisible();
+  });
+  QApplication::processEvents();
+  EXPECT_FALSE(openAfter) << "the pop-up of the old menu stayed on the screen";
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+
+  const QPointer<QMenu> fresh = openGame();
+  ASSERT_TRUE(fresh && fresh->isVisible());
+  bool keyedEnabled = true;
+  for (QAction* a : fresh->actions())
+    if (a->text() == QString::fromStdString(rtl::Cp1251ToUtf8(m.keyed->Caption()))) keyedEnabled = a->isEnabled();
+  EXPECT_FALSE(keyedEnabled);
+  fresh->close();
+  Application->ProcessMessages();
 }
 
 }  // namespace
