@@ -110,8 +110,10 @@ void TMainScreen::ElaspedTimerTimer(vcl::TObject*) {
     --ClockMinutes;
     return;
   }
-  // The time is up: an open question counts as answered no.
+  // The time is up: an open question counts as answered no, and an open
+  // word menu goes with the game.
   ElaspedTimer->SetEnabled(false);
+  ContextHelpMenu->CloseMenu();
   AnswerOpenWindowsNo();
   GameStopped = true;
   EndWhenIdle();
@@ -180,6 +182,9 @@ bool TMainScreen::MoveTimeOut() {
   // Put off while the message window shows; the counters stay at zero, so
   // the next tick tries again.
   if (ErrorWindow && ErrorWindow->Visible()) return false;
+  // The word menu belongs to the turn that ends here: its exclusion would
+  // act on a move laid after it.
+  ContextHelpMenu->CloseMenu();
   if (MoveTimeLimit) PlaySample(SndComputerMove);
   UnmarkRack();
 

@@ -109,6 +109,8 @@ void TMainScreen::EndGame() {
     ~Done() { flag = false; }
   } done{endingGame_};
   endPending_ = false;
+  // Nothing of the ended game stays open over the game-over window.
+  ContextHelpMenu->CloseMenu();
   Refresh();
   GameStopped = true;
 

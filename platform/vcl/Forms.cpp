@@ -65,9 +65,26 @@ class FrameWidget : public QWidget {
   void Detach() { form_ = nullptr; }
 
  protected:
+  // The window manager's close (title bar, Alt+F4) is answered at once and
+  // the close runs after the event: run inside it, the exit question's loop
+  // would be under Qt's own close handling, and Qt takes a second close of
+  // the same window then as done and destroys the window under the question.
   void closeEvent(QCloseEvent* e) override {
     e->ignore();
-    if (form_) detail::Guarded([this] { form_->Close(); });
+    if (!form_ || closeQueued_ || HeldByModal()) return;
+    closeQueued_ = true;
+    QTimer::singleShot(0, this, [this] {
+      closeQueued_ = false;
+      if (form_ && !HeldByModal() && !Application->Terminated()) detail::Guarded([this] { form_->Close(); });
+    });
+  }
+  // Tab and Shift+Tab stay inside a modal window drawn in the main window:
+  // Qt's chain runs on through the whole main window, whose surface behind
+  // would take the keys.
+  bool focusNextPrevChild(bool next) override {
+    if (!form_ || !form_->Modal() || isWindow()) return QWidget::focusNextPrevChild(next);
+    if (QWidget* to = NextStop(next)) to->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
   }
   void paintEvent(QPaintEvent*) override {
     if (!form_ || !form_->Decorated()) return;
@@ -79,7 +96,40 @@ class FrameWidget : public QWidget {
   }
 
  private:
+  // Under a modal window only that window's own handlers run; the exit
+  // question is one of them.
+  bool HeldByModal() const {
+    const TForm* modal = Application->ModalForm();
+    return modal && modal != form_;
+  }
+  // The next (or previous) control inside this window that takes the focus
+  // by Tab, after the focused one, wrapping round. The window's own surface
+  // shows no focus, so it is a stop only when nothing else is.
+  QWidget* NextStop(bool next) const {
+    QWidget* focused = QApplication::focusWidget();
+    if (!focused || !isAncestorOf(focused)) focused = form_->Widget();
+    QWidget* surface = form_->Widget();
+    QWidget* found = nullptr;
+    for (QWidget* w = focused->nextInFocusChain(); w && w != focused; w = w->nextInFocusChain()) {
+      if (!isAncestorOf(w) || w == surface || !TakesTabFocus(w, next)) continue;
+      found = w;
+      if (next) break;  // the first after the focused one; backwards the last
+    }
+    return found ? found : surface;
+  }
+  // As Qt's own chain decides: a widget standing for its focus proxy counts
+  // as that proxy, and a compound widget is entered only from its outside.
+  static bool TakesTabFocus(QWidget* w, bool next) {
+    QWidget* proxy = w->focusProxy();
+    while (proxy && proxy->focusProxy()) proxy = proxy->focusProxy();
+    QWidget* taker = proxy ? proxy : w;
+    if ((taker->focusPolicy() & Qt::TabFocus) != Qt::TabFocus) return false;
+    if (proxy && (next ? proxy->isAncestorOf(w) : w->isAncestorOf(proxy))) return false;
+    if (taker == QApplication::focusWidget()) return false;
+    return w->isVisible() && w->isEnabled() && taker->isVisible() && taker->isEnabled();
+  }
   TForm* form_;
+  bool closeQueued_ = false;
 };
 
 // The caption bar of a window drawn inside the main window: its caption, the

@@ -5,6 +5,7 @@
 
 #include "platform/vcl/Menus.h"
 
+class QMenu;
 class QWidget;
 
 namespace vcl {
@@ -17,6 +18,8 @@ void FillQtMenu(QWidget* menu, TMenuItem* root);
 // Takes every action out of a menu bar or menu; they and their menus are
 // freed once no event is being delivered (one of them may be running).
 void ClearQtMenu(QWidget* menu);
+// Closes the menu and every sub-menu of it that is open.
+void CloseOpenMenus(QMenu* menu);
 bool MenuItemAlive(const TMenuItem* item);
 
 }  // namespace vcl

@@ -107,10 +107,22 @@ void FillQtMenu(QWidget* menu, TMenuItem* root) {
 void ClearQtMenu(QWidget* menu) {
   const auto actions = menu->actions();
   for (QAction* a : actions) {
+    if (QMenu* sub = a->menu()) {
+      // A pop-up open now shows what is no longer the game's menu, and
+      // nothing would close it until it is freed.
+      CloseOpenMenus(sub);
+      detail::DeleteWhenIdle(sub);
+    }
     menu->removeAction(a);
-    if (QMenu* sub = a->menu()) detail::DeleteWhenIdle(sub);
     detail::DeleteWhenIdle(a);
   }
+}
+
+void CloseOpenMenus(QMenu* menu) {
+  const auto inner = menu->findChildren<QMenu*>();
+  for (QMenu* m : inner)
+    if (m->isVisible()) m->close();
+  if (menu->isVisible()) menu->close();
 }
 
 namespace {
@@ -260,7 +272,16 @@ void TPopupMenu::Popup(int x, int y) {
   }
   QMenu menu;
   FillQtMenu(&menu, Items());
+  shown_ = &menu;
+  struct Shown {
+    QMenu*& menu;
+    ~Shown() { menu = nullptr; }
+  } shown{shown_};
   menu.exec(QPoint(x, y));
+}
+
+void TPopupMenu::CloseMenu() {
+  if (shown_) CloseOpenMenus(shown_);
 }
 
 void SetPopupHook(std::function<void(TPopupMenu&)> hook) { PopupHook() = std::move(hook); }

@@ -11,6 +11,8 @@
 #include "platform/vcl/Classes.h"
 #include "platform/vcl/Types.h"
 
+class QMenu;
+
 namespace vcl {
 
 class TMenu;
@@ -111,11 +113,14 @@ class TPopupMenu : public TMenu {
   // Shows the menu at screen position (x, y) after OnPopup, and runs the
   // chosen item's click. Nothing shows when no item is visible.
   void Popup(int x, int y);
+  // Closes the menu if it is open now; no item of it runs.
+  void CloseMenu();
 
   std::function<void(TObject* Sender)> OnPopup;
 
  private:
   bool autoPopup_ = true;
+  QMenu* shown_ = nullptr;  // while Popup shows it
 };
 
 // Tests: called in place of showing a pop-up menu; the hook may Click() an item.

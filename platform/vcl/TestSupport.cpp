@@ -150,6 +150,27 @@ void KeyUp(TForm& form, std::uint16_t vk, TShiftState shift) {
   SendKey(QEvent::KeyRelease, form, QtKeyOf(vk), TextOfKey(vk, shift), shift);
 }
 
+void TypeKey(std::uint16_t vk, TShiftState shift) {
+  QWidget* target = QApplication::activePopupWidget();
+  if (!target) target = QApplication::focusWidget();
+  if (!target) return;
+  const QPointer<QWidget> alive(target);
+  const int key = QtKeyOf(vk);
+  const QString text = TextOfKey(vk, shift);
+  if (!qt_sendShortcutOverrideEvent(target, 0, key, QtModifiers(shift), text, false, 1)) {
+    QKeyEvent press(QEvent::KeyPress, key, QtModifiers(shift), text);
+    QApplication::sendEvent(target, &press);
+  }
+  if (!alive) return;
+  QKeyEvent release(QEvent::KeyRelease, key, QtModifiers(shift), text);
+  QApplication::sendEvent(alive.data(), &release);
+}
+
+bool FocusInside(const TForm& form) {
+  const QWidget* focus = QApplication::focusWidget();
+  return focus && (focus == form.Widget() || form.Widget()->isAncestorOf(focus));
+}
+
 QImage ScreenImage(const TForm& form) {
   QWidget* surface = form.Widget();
   QWidget* window = surface->window();

@@ -29,6 +29,12 @@ void DblClick(TForm& form, int x, int y);
 void KeyPress(TForm& form, char key);
 void KeyDown(TForm& form, std::uint16_t vk, TShiftState shift = {});
 void KeyUp(TForm& form, std::uint16_t vk, TShiftState shift = {});
+// A key typed on the keyboard, pressed and released: it goes wherever the
+// keyboard focus is now (an open pop-up, or the focused widget of whichever
+// window), not to a form of the caller's choice.
+void TypeKey(std::uint16_t vk, TShiftState shift = {});
+// Whether the keyboard focus is on the form or one of its controls.
+bool FocusInside(const TForm& form);
 
 // The standard message box as it is drawn inside the main window: whether
 // the form is one, its text, and the player's click on its OK button.

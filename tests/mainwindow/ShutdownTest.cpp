@@ -213,13 +213,14 @@ class LeavingOnSignal : public ::testing::TestWithParam<SignalCase> {};
 // The game itself in a process of its own, its error stream into a file.
 // platform "minimal" lets it show Qt's own boxes, which on the offscreen one
 // would go to the error stream anyway.
-pid_t StartProgram(const fs::path& errors, const char* platform = nullptr) {
+pid_t StartProgram(const fs::path& errors, const char* platform = nullptr, const std::string& display = {}) {
   const std::string program = std::string(LEXARO_PROGRAM_DIR) + "/Lexaro2";
   const pid_t pid = ::fork();
   if (pid == 0) {
     // as a shell starts it, whatever this process did with the signals
     for (int sig : {SIGTERM, SIGINT, SIGHUP}) std::signal(sig, SIG_DFL);
     if (platform) ::setenv("QT_QPA_PLATFORM", platform, 1);
+    if (!display.empty()) ::setenv("DISPLAY", display.c_str(), 1);
     const int fd = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd >= 0) ::dup2(fd, 2);
     ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
@@ -238,14 +239,16 @@ bool WaitUntilLoaded(pid_t pid) {
 }
 
 // The exit status, or nothing when the process still ran after limitMs
-// (it is then killed).
-std::optional<int> WaitForEnd(pid_t pid, int limitMs, const std::function<void()>& meanwhile = {}) {
+// (it is then killed, unless kill is false).
+std::optional<int> WaitForEnd(pid_t pid, int limitMs, const std::function<void()>& meanwhile = {},
+                              bool kill = true) {
   int status = 0;
   for (int waited = 0; waited < limitMs; waited += 10) {
     if (::waitpid(pid, &status, WNOHANG) == pid) return status;
     if (meanwhile) meanwhile();
     ::usleep(10000);
   }
+  if (!kill) return std::nullopt;
   ::kill(pid, SIGKILL);
   ::waitpid(pid, &status, 0);
   return std::nullopt;
@@ -336,6 +339,151 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(Signals, LeavingOnSignal,
                          ::testing::Values(SignalCase{"Term", SIGTERM}, SignalCase{"Int", SIGINT},
                                            SignalCase{"Hup", SIGHUP}),
+                         [](const auto& c) { return std::string(c.param.name); });
+
+bool Installed(const char* tool) {
+  return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// An X display of its own (Xvfb on a free display number) with openbox
+// managing its windows, as a player's desktop does.
+class Desktop {
+ public:
+  explicit Desktop(const fs::path& folder) {
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0) return;
+    xvfb_ = ::fork();
+    if (xvfb_ == 0) {
+      ::close(pipeFds[0]);
+      const std::string fd = std::to_string(pipeFds[1]);
+      ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+               static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::close(pipeFds[1]);
+    // Xvfb writes the display number it took once it is ready.
+    std::string number;
+    for (char c; ::read(pipeFds[0], &c, 1) == 1 && c != '\n';) number += c;
+    ::close(pipeFds[0]);
+    if (number.empty()) return;
+    display_ = ":" + number;
+    const fs::path ready = folder / "openbox-ready";
+    const fs::path config = folder / "openbox-config";  // no player's own key bindings
+    fs::create_directories(config);
+    openbox_ = ::fork();
+    if (openbox_ == 0) {
+      ::setenv("DISPLAY", display_.c_str(), 1);
+      ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+      const std::string startup = "touch '" + ready.string() + "'";
+      ::execlp("openbox", "openbox", "--startup", startup.c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    for (int waited = 0; waited < 20000 && !ready_; waited += 20) {
+      ready_ = fs::exists(ready);
+      if (!ready_) ::usleep(20000);
+    }
+  }
+  ~Desktop() {
+    for (pid_t pid : {openbox_, xvfb_}) {
+      if (pid <= 0) continue;
+      ::kill(pid, SIGTERM);
+      ::waitpid(pid, nullptr, 0);
+    }
+  }
+  bool Ready() const { return ready_; }
+  const std::string& Display() const { return display_; }
+
+  // Keys typed on the keyboard, in xdotool's names ("alt+F4").
+  void Keys(const std::string& keys) const {
+    std::system(("DISPLAY=" + display_ + " xdotool key " + keys).c_str());
+    // The game answers a key within its next turn of the message loop;
+    // the next key or look comes after it has.
+    ::usleep(1000000);
+  }
+  // The program's window that the display shows, as the window manager maps it.
+  std::string ShownWindowOf(pid_t pid) const {
+    const std::string command =
+        "DISPLAY=" + display_ + " xdotool search --onlyvisible --pid " + std::to_string(pid) + " 2>/dev/null";
+    std::string out;
+    if (FILE* p = ::popen(command.c_str(), "r")) {
+      char buffer[256];
+      while (std::fgets(buffer, sizeof buffer, p)) out += buffer;
+      ::pclose(p);
+    }
+    return out.substr(0, out.find('\n'));
+  }
+  // Waits until the program's window shows and has the keyboard.
+  bool WaitForWindowOf(pid_t pid) const {
+    for (int waited = 0; waited < 60000; waited += 50) {
+      const std::string window = ShownWindowOf(pid);
+      if (!window.empty())
+        return std::system(("DISPLAY=" + display_ + " xdotool windowactivate --sync " + window).c_str()) == 0;
+      ::usleep(50000);
+    }
+    return false;
+  }
+
+ private:
+  pid_t xvfb_ = -1;
+  pid_t openbox_ = -1;
+  std::string display_;
+  bool ready_ = false;
+};
+
+struct WindowManagerCloseCase {
+  const char* name;
+  const char* opening;  // the key that opens a modal window first, if any
+};
+
+class WindowManagerClose : public ::testing::TestWithParam<WindowManagerCloseCase> {};
+
+// The window manager's close (Alt+F4, the title bar's button) twice: the
+// window stays with one exit question, and under a modal window a close
+// does nothing at all. The question then answers as it always does.
+TEST_P(WindowManagerClose, TwoClosesKeepTheWindowAndOneQuestion) {
+  for (const char* tool : {"Xvfb", "openbox", "xdotool"})
+    if (!Installed(tool)) GTEST_SKIP() << tool << " is not installed: no desktop to close the window on";
+  ProgramFolder folder;
+  Desktop desktop(folder.Path());
+  ASSERT_TRUE(desktop.Ready()) << "Xvfb and openbox did not start";
+  const pid_t pid = StartProgram(folder / "errors.txt", "xcb", desktop.Display());
+  ASSERT_GE(pid, 0);
+  struct Reap {  // a program left running by a failed check
+    pid_t pid;
+    ~Reap() {
+      if (::waitpid(pid, nullptr, WNOHANG) != 0) return;
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, nullptr, 0);
+    }
+  } reap{pid};
+  ASSERT_TRUE(WaitUntilLoaded(pid));
+  ASSERT_TRUE(desktop.WaitForWindowOf(pid));
+  const char* opening = GetParam().opening;
+  if (opening) desktop.Keys(opening);
+
+  desktop.Keys("alt+F4");
+  desktop.Keys("alt+F4");
+  EXPECT_FALSE(desktop.ShownWindowOf(pid).empty()) << "the window went while the program runs";
+  if (opening) {
+    // Enter closes the modal window (as its OK); no question was under it.
+    desktop.Keys("Return");
+    ASSERT_FALSE(WaitForEnd(pid, 1500, {}, false)) << "a question was open over the modal window";
+    desktop.Keys("alt+F4");
+  }
+  // Enter answers the question yes.
+  desktop.Keys("Return");
+  const std::optional<int> status = WaitForEnd(pid, 20000);
+  ASSERT_TRUE(status) << "nothing answered the question\n" << TextOf(folder / "errors.txt");
+  ASSERT_TRUE(WIFEXITED(*status));
+  EXPECT_EQ(WEXITSTATUS(*status), 0);
+  ASSERT_TRUE(fs::exists(folder / "lexaro.ini"));
+  EXPECT_EQ(fs::file_size(folder / "lexaro.ini"), 1070u);
+  EXPECT_TRUE(fs::exists(folder / ProfileOnDisk("ИГРОК")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WindowManagerClose,
+                         ::testing::Values(WindowManagerCloseCase{"AtTheStartMenu", nullptr},
+                                           WindowManagerCloseCase{"UnderTheSettingsWindow", "F9"}),
                          [](const auto& c) { return std::string(c.param.name); });
 
 // A signal that comes while a modal window is open (here the exit question

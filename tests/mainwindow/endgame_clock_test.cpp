@@ -3,6 +3,11 @@
 // through the main window against the computer and between two players.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
 #include "endgame_env.h"
 #include "platform/audio/Audio.h"
 #include "game/Errormes.h"
@@ -146,6 +151,63 @@ TEST_F(ClockTest, TheComputersClockWaitsAtZeroWhileItsSearchRuns) {
   EXPECT_EQ(playtest::LoggedWords(1), 1);
   EXPECT_EQ(CountEmptyRackSlots(1), 0);
 }
+
+struct WordMenuCase {
+  const char* name;
+  const char* limit;
+  bool gameEnds;  // the game countdown, not the move clock
+};
+
+class WordMenuAtTheClock : public EndGameTest, public ::testing::WithParamInterface<WordMenuCase> {};
+
+// The word menu (right button on a laid word) belongs to its turn: the move
+// clock's time-out and the end of the game time close it before the turn
+// passes or the game-over window shows.
+TEST_P(WordMenuAtTheClock, TheClockClosesAnOpenWordMenuFirst) {
+  AutoLetterChoice = true;
+  StartWithLimit(GetParam().limit);
+  ASSERT_EQ(CurrentPlayer, 1);
+  ASSERT_FALSE(LayAWord().empty());
+  Press(MainScreen->GoButton1);
+  ASSERT_EQ(CurrentPlayer, 1);
+  ASSERT_EQ(GamePhase, 12);
+  vcl::TImage* laid = nullptr;
+  for (vcl::TImage* t : TileImages)
+    if (t->Tag() == -2 && t->Visible()) laid = t;
+  ASSERT_NE(laid, nullptr);
+
+  const ComputerTurns before;
+  bool shown = false, openAfter = false, endShownUnderIt = false;
+  QTimer::singleShot(0, [&] {
+    const QPointer<QWidget> menu = QApplication::activePopupWidget();
+    shown = menu && MainScreen->ContextHelpMenu->Items()->Count() > 0;
+    if (!menu) return;
+    Seconds(ClockMinutes * 60 + ClockSeconds);
+    openAfter = menu && menu->isVisible();
+    endShownUnderIt = openAfter && CountShowings("gameover") > 0;
+    if (menu) menu->close();
+  });
+  const int x = laid->Left() + 12, y = laid->Top() + 12;
+  vcl::test::MouseMove(*MainScreen, x, y);
+  vcl::test::MouseDown(*MainScreen, x, y, vcl::mbRight);
+  vcl::test::MouseUp(*MainScreen, x, y, vcl::mbRight);
+  ASSERT_TRUE(shown) << "no word menu came up";
+  EXPECT_FALSE(openAfter) << "the word menu stayed open";
+  EXPECT_FALSE(endShownUnderIt);
+  if (GetParam().gameEnds) {
+    EXPECT_TRUE(StartMenuShows());
+    EXPECT_EQ(CountShowings("gameover"), 1);
+  } else {
+    EXPECT_TRUE(before.Moved()) << "the turn passed and the computer moved";
+    EXPECT_EQ(CurrentPlayer, 1);
+  }
+  EXPECT_TRUE(mwtest::ErrorBoxes.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Clocks, WordMenuAtTheClock,
+                         ::testing::Values(WordMenuCase{"MoveTimeOut", " Move-1 ", false},
+                                           WordMenuCase{"GameTimeEnds", "Time-10 ", true}),
+                         [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(ClockTest, TimeOutBetweenTwoPlayersHandsTheFullClockAndTheButtonsToTheOther) {
   AutoLetterChoice = true;

@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -249,6 +250,89 @@ TEST(ModalWindows, TheMainMenuKeysDoNothingUnderAModalWindowOrAMessageBox) {
 
   test::KeyDown(*vcltest::MainForm, VK_F2);
   EXPECT_EQ(m.keyedClicks, 2) << "F2 works again once the windows closed";
+}
+
+// Tab and Shift+Tab walk round the controls of a modal window and of a
+// message box over it; the main window's surface behind never takes the
+// keys, so Esc and Enter still reach the window that shows.
+TEST(ModalWindows, TabAndShiftTabStayInsideAModalWindowAndAMessageBoxOverIt) {
+  for (const TShiftState shift : {TShiftState{}, TShiftState{ssShift}}) {
+    SCOPED_TRACE(shift.Contains(ssShift) ? "Shift+Tab" : "Tab");
+    Dialog dialog(Application);
+    auto* edit = new TEdit(&dialog);
+    edit->SetParent(&dialog);
+    edit->SetBounds(20, 20, 120, 22);
+    dialog.SetKeyPreview(true);
+    dialog.OnKeyPress = [&](TObject*, char& key) {
+      if (key == 27) dialog.SetModalResult(mrCancel);
+    };
+    std::vector<std::string> left;  // the windows the focus left
+    bool editReached = false, buttonReached = false, boxClosedByEnter = false;
+    SetMessageBoxHook({});
+    SetModalHook([&](TForm& f) {
+      for (int i = 0; i < 5; ++i) {
+        test::TypeKey(VK_TAB, shift);
+        Application->ProcessMessages();
+        if (!test::FocusInside(f)) left.push_back(&f == &dialog ? "the window" : "the box");
+        editReached = editReached || edit->Focused();
+        buttonReached = buttonReached || dialog.button->Focused();
+      }
+      if (&f != &dialog) {
+        test::TypeKey(VK_RETURN);
+        Application->ProcessMessages();
+        boxClosedByEnter = f.ModalResult() != mrNone;
+        if (!boxClosedByEnter) f.SetModalResult(mrOk);
+        return;
+      }
+      MessageBox(rtl::Ansi("Слово уже добавлено."), rtl::Ansi("Замечание"));
+      test::TypeKey(VK_ESCAPE);
+      Application->ProcessMessages();
+      if (dialog.ModalResult() == mrNone) dialog.SetModalResult(mrOk);  // Esc did not reach it
+    });
+    EXPECT_EQ(dialog.ShowModal(), mrCancel);
+    SetModalHook({});
+    SetMessageBoxHook([](const std::string& text, const std::string&) { vcltest::ErrorBoxes.push_back(text); });
+    EXPECT_TRUE(left.empty()) << "the focus left " << left.front();
+    EXPECT_TRUE(editReached && buttonReached);
+    EXPECT_TRUE(boxClosedByEnter);
+  }
+}
+
+// A pop-up of the main menu that the player left open while the game
+// changes an item (a demo's turn, a handler that pumps messages) closes with
+// the menu it showed; opened again it shows the items as they are now.
+TEST(MenuBar, AnOpenPopupClosesWhenItsMenuIsRebuilt) {
+  MainMenu m;
+  QMenuBar* bar = vcltest::MainForm->MenuBar();
+  auto openGame = [&] {
+    const QPoint at = bar->actionGeometry(bar->actions().at(0)).center();
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), QPointF(bar->mapToGlobal(at)), Qt::LeftButton,
+                      Qt::LeftButton, {});
+    QApplication::sendEvent(bar, &press);
+    QApplication::processEvents();
+    return QPointer<QMenu>(m.GamePopup());
+  };
+  const QPointer<QMenu> stale = openGame();
+  ASSERT_TRUE(stale && stale->isVisible());
+  bool openAfter = true;
+  // The change comes from inside a handler, where nothing retired is freed yet.
+  QTimer::singleShot(0, [&] {
+    m.keyed->SetEnabled(false);
+    for (int i = 0; i < 3; ++i) Application->ProcessMessages();
+    openAfter = stale && stale->isVisible();
+  });
+  QApplication::processEvents();
+  EXPECT_FALSE(openAfter) << "the pop-up of the old menu stayed on the screen";
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+
+  const QPointer<QMenu> fresh = openGame();
+  ASSERT_TRUE(fresh && fresh->isVisible());
+  bool keyedEnabled = true;
+  for (QAction* a : fresh->actions())
+    if (a->text() == QString::fromStdString(rtl::Cp1251ToUtf8(m.keyed->Caption()))) keyedEnabled = a->isEnabled();
+  EXPECT_FALSE(keyedEnabled);
+  fresh->close();
+  Application->ProcessMessages();
 }
 
 }  // namespace

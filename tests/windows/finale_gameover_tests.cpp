@@ -3,6 +3,8 @@
 // and missing frames.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+
 #include <string>
 
 #include "finale_env.h"
@@ -143,6 +145,26 @@ TEST_F(GameOverTest, ShowingMarksTheWindowAndPlaysTheSoundOnce) {
   EXPECT_FALSE(ShadowForm->Visible());
   EXPECT_EQ(finaletest::Plays(kSound), 1);
   vcl::Screen->SetCursor(vcl::crDefault);
+}
+
+// Tab and Shift+Tab keep the keyboard in the window, so Esc still closes it.
+TEST_F(GameOverTest, TabAndShiftTabKeepTheKeysInTheWindow) {
+  for (const vcl::TShiftState shift : {vcl::TShiftState{}, vcl::TShiftState{vcl::ssShift}}) {
+    SCOPED_TRACE(shift.Contains(vcl::ssShift) ? "Shift+Tab" : "Tab");
+    Winner(5, "КОМПЬЮТЕР\r\n300");
+    bool inside = true;
+    const int result = RunGameOver([&](vcl::TForm&) {
+      QApplication::setActiveWindow(finaletest::MainForm->Frame());
+      for (int i = 0; i < 3; ++i) {
+        vcl::test::TypeKey(vcl::VK_TAB, shift);
+        vcl::Application->ProcessMessages();
+        inside = inside && vcl::test::FocusInside(*w);
+      }
+      vcl::test::TypeKey(vcl::VK_ESCAPE);
+    });
+    EXPECT_TRUE(inside);
+    EXPECT_EQ(result, vcl::mrNo);
+  }
 }
 
 TEST_F(GameOverTest, TheButtonAndEscCloseWith7AndStopEveryTimer) {

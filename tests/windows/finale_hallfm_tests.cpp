@@ -3,6 +3,8 @@
 // stars.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+
 #include <QImage>
 #include <QWidget>
 #include <string>
@@ -250,6 +252,27 @@ TEST_F(HallFameTest, EscEnterAndTheButtonAllCloseWithOk) {
     });
     EXPECT_EQ(result, vcl::mrOk);
     EXPECT_EQ(h->Tag(), 0);
+  }
+}
+
+// Tab and Shift+Tab keep the keyboard in the hall, so Esc still closes it.
+TEST_F(HallFameTest, TabAndShiftTabKeepTheKeysInTheHall) {
+  FillHall({{"ВАСЯ", "500", ""}});
+  for (const vcl::TShiftState shift : {vcl::TShiftState{}, vcl::TShiftState{vcl::ssShift}}) {
+    SCOPED_TRACE(shift.Contains(vcl::ssShift) ? "Shift+Tab" : "Tab");
+    h->SetTag(3);
+    bool inside = true;
+    const int result = RunModal(*h, [&](vcl::TForm&) {
+      QApplication::setActiveWindow(finaletest::MainForm->Frame());
+      for (int i = 0; i < 3; ++i) {
+        vcl::test::TypeKey(vcl::VK_TAB, shift);
+        vcl::Application->ProcessMessages();
+        inside = inside && vcl::test::FocusInside(*h);
+      }
+      vcl::test::TypeKey(vcl::VK_ESCAPE);
+    });
+    EXPECT_TRUE(inside);
+    EXPECT_EQ(result, vcl::mrOk);
   }
 }
 

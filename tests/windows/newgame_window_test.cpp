@@ -110,6 +110,28 @@ TEST_F(NewGameWindowTest, NewNameRegistersThePlayerAndASecondGameFindsHimWithHis
   EXPECT_EQ(RestoreItems().size(), 1u);
 }
 
+// Tab and Shift+Tab walk the window's own controls round, never the main
+// window behind, so Esc still closes it.
+TEST_F(NewGameWindowTest, TabAndShiftTabKeepTheKeysInTheWindow) {
+  for (const vcl::TShiftState shift : {vcl::TShiftState{}, vcl::TShiftState{vcl::ssShift}}) {
+    SCOPED_TRACE(shift.Contains(vcl::ssShift) ? "Shift+Tab" : "Tab");
+    bool inside = true, listReached = false;
+    EXPECT_EQ(Open([&](vcl::TForm& f) {
+                KeepActive();
+                for (int i = 0; i < 8; ++i) {
+                  vcl::test::TypeKey(vcl::VK_TAB, shift);
+                  vcl::Application->ProcessMessages();
+                  inside = inside && vcl::test::FocusInside(f);
+                  listReached = listReached || W().PlayerList1->Focused();
+                }
+                vcl::test::TypeKey(vcl::VK_ESCAPE);
+              }),
+              vcl::mrNo);
+    EXPECT_TRUE(inside);
+    EXPECT_TRUE(listReached);
+  }
+}
+
 TEST_F(NewGameWindowTest, ChoosingAKnownPlayerFromTheListShowsHisPortrait) {
   Know("ЛЕНА", "Lena1");
   Know("ДИМА", "Dima1");

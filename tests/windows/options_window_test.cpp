@@ -47,6 +47,29 @@ TEST_F(OptionsWindow, OkWritesBackWhatThePlayerClicked) {
   EXPECT_EQ(MusicVolume, 60);
 }
 
+// On every page Tab and Shift+Tab walk the window's own controls round,
+// never the main window behind, so Esc still closes the window.
+TEST_F(OptionsWindow, TabAndShiftTabKeepTheKeysInTheWindowOnEveryPage) {
+  for (int page = 0; page < Options->PageControl1->PageCount(); ++page)
+    for (const vcl::TShiftState shift : {vcl::TShiftState{}, vcl::TShiftState{vcl::ssShift}}) {
+      SCOPED_TRACE("page " + std::to_string(page) + (shift.Contains(vcl::ssShift) ? ", Shift+Tab" : ", Tab"));
+      ResetState();
+      bool inside = true;
+      const int result = Open(page, true, [&] {
+        ClickTab(page);
+        for (int i = 0; i < 14; ++i) {
+          vcl::test::TypeKey(vcl::VK_TAB, shift);
+          vcl::Application->ProcessMessages();
+          inside = inside && vcl::test::FocusInside(*Options);
+        }
+        vcl::test::TypeKey(vcl::VK_ESCAPE);
+        vcl::Application->ProcessMessages();
+      });
+      EXPECT_TRUE(inside);
+      EXPECT_EQ(result, vcl::mrNo);
+    }
+}
+
 TEST_F(OptionsWindow, CancelEscapeAndEnterClose) {
   struct Case {
     const char* how;
