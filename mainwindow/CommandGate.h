@@ -37,6 +37,22 @@ class TCommandGate {
     TCommandGate& gate_;
   };
 
+  // Held by the demonstration game while it waits between two of its steps
+  // (after a move, between two letter picks, before the next search). The
+  // demo holds the gate for its whole game; in these waits alone the
+  // settings window may open over it, as it opens at a human's turn.
+  class Pause {
+   public:
+    explicit Pause(TCommandGate& gate) : gate_(gate), kept_(gate.pausedAt_) { gate_.pausedAt_ = gate_.holders_; }
+    ~Pause() { gate_.pausedAt_ = kept_; }
+    Pause(const Pause&) = delete;
+    Pause& operator=(const Pause&) = delete;
+
+   private:
+    TCommandGate& gate_;
+    int kept_;
+  };
+
   // A command holds the gate.
   bool Busy() const { return holders_ > 0; }
   // May a command start now? Not while another one holds the gate, not while
@@ -44,9 +60,13 @@ class TCommandGate {
   // not while a modal window is up over the main window (its caller waits in
   // it, and only the window's own handlers run).
   bool MayStart() const;
+  // May the settings window open in the demo's wait now? Only while nothing
+  // but the demo holds the gate, no tile flies and no modal window is up.
+  bool InPause() const;
 
  private:
   int holders_ = 0;
+  int pausedAt_ = 0;  // the holds of the demo that waits, 0 outside a wait
 };
 
 // Runs an action when its scope is left by an exception: what a command set

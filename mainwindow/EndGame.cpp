@@ -263,7 +263,15 @@ bool TMainScreen::DemoKeyPress(char& Key) {
   return true;
 }
 
+void TMainScreen::DemoWait(std::uint16_t Ms) {
+  const TCommandGate::Pause pause(Commands);
+  if (settingsHeld_ && !GameStopped) N9Click(this);
+  Delay(Ms);
+}
+
 void TMainScreen::RestoreDemoPlayer() {
+  // A settings request the demo never came to wait for goes with it.
+  settingsHeld_ = false;
   N5->SetEnabled(true);
   Players[1].Name = DemoPlayerBackup.Name.view().substr(0, 9);
   Players[1].Portrait = DemoPlayerBackup.Portrait.view().substr(0, 8);

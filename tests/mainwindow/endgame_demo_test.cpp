@@ -9,9 +9,14 @@
 
 #include "endgame_env.h"
 #include "mainwindow/MainScreen.h"
+#include "opponent/VirtOpp.h"
+#include "platform/audio/Audio.h"
+#include "platform/rtl/Clock.h"
 #include "platform/rtl/Cp1251.h"
 #include "platform/vcl/TestSupport.h"
 #include "platform/vcl/Timer.h"
+#include "tests/common/ModalWatchdog.h"
+#include "windows/Optns.h"
 
 namespace endgametest {
 namespace {
@@ -88,6 +93,134 @@ INSTANTIATE_TEST_SUITE_P(
                            [] {
                              playtest::ClickAt(MainScreen->RxLabel4->Left() + 10, MainScreen->RxLabel4->Top() + 5);
                            }}),
+    [](const auto& c) { return std::string(c.param.title); });
+
+// The settings window during a demo, asked for by its key, its menu item and
+// its picture, in a wait, during a tile flight and during a search: it
+// opens once, in one of the demo's waits (no tile in flight, no search under
+// way, every tile in its place), what it changed holds from then on, and the
+// demo plays on to its end.
+struct SettingsAsk {
+  const char* title;
+  std::function<void()> ask;
+  std::function<bool()> now;  // the moment of asking has come
+  bool inFlight, inSearch;    // what that moment is
+};
+
+bool Searching() {
+  return ComputerMoveRunning() && U(MainScreen->MainMessage->Caption()).find("СООБРАЖАЮ") != std::string::npos;
+}
+
+class DemoSettings : public DemoTest, public ::testing::WithParamInterface<SettingsAsk> {
+ protected:
+  void SetUp() override {
+    DemoTest::SetUp();
+    vcl::Application->CreateForm(Options);
+  }
+  void TearDown() override {
+    delete Options;
+    Options = nullptr;
+    DemoTest::TearDown();
+  }
+};
+
+TEST_P(DemoSettings, OpenInAWaitOfTheDemoWhichThenPlaysOnToItsEnd) {
+  GameLimit = "Score-150 ";
+  // The computer's tried words are shown, so that its searches wait too.
+  ShowComputerWords = true;
+  SoundVolume = 100;
+  audio::SetVolume(100);
+  const std::int64_t start = rtl::NowMs();
+
+  struct Seen {
+    bool asked = false, wasFlight = false, wasSearch = false;
+    int opened = 0, others = 0;
+    bool inDemo = false, flight = true, search = true;
+    int tiles = 0, volumeAfter = -1;
+  } seen;
+  vcl::TTimer asker(MainScreen);
+  asker.SetInterval(10);
+  asker.OnTimer = [&](vcl::TObject*) {
+    if (seen.asked) {
+      // The next step of the demo has the new sound volume.
+      if (seen.opened == 1 && seen.volumeAfter < 0 && !Options->Visible()) seen.volumeAfter = audio::GetVolume();
+      return;
+    }
+    if (rtl::NowMs() - start < 20000 || !GetParam().now()) return;
+    seen.asked = true;
+    seen.wasFlight = TileFlight;
+    seen.wasSearch = Searching();
+    GetParam().ask();
+  };
+  asker.SetEnabled(true);
+
+  // Every wait after a move finds each tile once on the board, in the
+  // face-down field or in a rack.
+  int waits = 0, conservedWaits = 0;
+  const auto realPause = DemoPauseHandler;
+  DemoPauseHandler = [&](std::uint16_t ms) {
+    if (ms > 0) {
+      ++waits;
+      conservedWaits += playtest::AllTiles() == 225 && playtest::LaidThisTurn() == 0;
+    }
+    realPause(ms);
+  };
+  testcommon::SetWatchedModalHook([&](vcl::TForm& form) {
+    if (&form != Options) {
+      ++seen.others;
+      form.SetModalResult(vcl::mrNo);
+      return;
+    }
+    ++seen.opened;
+    seen.inDemo = DemoMode && MainScreen->MainMessage->Visible();
+    seen.flight = TileFlight;
+    seen.search = Searching();
+    seen.tiles = playtest::AllTiles();
+    Options->TrackBar3->SetPosition(37);
+    Options->TrackBar4->SetPosition(23);
+    Options->CheckBox1->SetChecked(false);
+    vcl::test::KeyPress(form, 13);
+  });
+  MainScreen->N29->Click();
+  DemoPauseHandler = realPause;
+
+  ASSERT_TRUE(seen.asked);
+  EXPECT_EQ(seen.wasFlight, GetParam().inFlight);
+  EXPECT_EQ(seen.wasSearch, GetParam().inSearch);
+  EXPECT_EQ(seen.opened, 1);
+  EXPECT_EQ(seen.others, 0);
+  EXPECT_TRUE(seen.inDemo);
+  EXPECT_FALSE(seen.flight) << "opened inside a tile flight";
+  EXPECT_FALSE(seen.search) << "opened inside a search";
+  EXPECT_EQ(seen.tiles, 225);
+  EXPECT_EQ(SoundVolume, 37);
+  EXPECT_EQ(MusicVolume, 23);
+  EXPECT_FALSE(ShowComputerWords);
+  EXPECT_EQ(seen.volumeAfter, 37);
+  EXPECT_GT(waits, 2);
+  EXPECT_EQ(conservedWaits, waits);
+  // The demo reached its score limit by itself.
+  EXPECT_GE(std::max(Players[1].Score, Players[2].Score), 150);
+  ExpectFirstPlayerBack();
+  EXPECT_TRUE(mwtest::ErrorBoxes.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, DemoSettings,
+    ::testing::Values(
+        SettingsAsk{"KeyInAWait",
+                    [] {
+                      vcl::test::KeyDown(*MainScreen, vcl::VK_F9);
+                      vcl::test::KeyUp(*MainScreen, vcl::VK_F9);
+                    },
+                    [] { return !TileFlight && !Searching(); }, false, false},
+        SettingsAsk{"MenuItemDuringAFlight", [] { MainScreen->N9->Click(); }, [] { return TileFlight; }, true, false},
+        SettingsAsk{"PictureDuringASearch",
+                    [] {
+                      const vcl::TImage* o = MainScreen->o_button;
+                      playtest::ClickAt(o->Left() + o->Width() / 2, o->Top() + o->Height() / 2);
+                    },
+                    [] { return Searching(); }, false, true}),
     [](const auto& c) { return std::string(c.param.title); });
 
 TEST_F(DemoTest, AnErrorInsideTheDemoStillGivesTheFirstPlayerBack) {
