@@ -11,7 +11,9 @@
 // its run; so do the move clock's time-out, the countdown's end and the
 // letter pick that hands the turn on, which play a turn the same way. A command
 // that arrives by click, key or menu meanwhile does nothing, and a time-out
-// that falls due waits until the gate is free.
+// that falls due waits until the gate is free. The settings window alone may
+// also open in the waits of a demonstration game, which holds the gate for
+// its whole game (Pause).
 //
 // The game's own guards stay where they always were and come first: a
 // carried tile, and the requests for the next hint word while a hint search
@@ -38,7 +40,7 @@ class TCommandGate {
   };
 
   // Held by the demonstration game while it waits between two of its steps
-  // (after a move, between two letter picks, before the next search). The
+  // (after a move, between two letter picks). The
   // demo holds the gate for its whole game; in these waits alone the
   // settings window may open over it, as it opens at a human's turn.
   class Pause {

@@ -168,23 +168,20 @@ std::vector<TFolderEntry> FolderEntries(const std::string& diskDir) {
                 return a.first != b.first ? a.first < b.first : a.second->Disk < b.second->Disk;
             });
         }
-        std::size_t firstPlace = order.size();
-        TFolderEntry* first = nullptr;
-        for (TFolderEntry* e : group) {
+        const auto placeOf = [&](const TFolderEntry* e) {
             std::size_t place = 0;
             while (place < order.size() && order[place].second != e) ++place;
-            if (place < firstPlace) {
-                firstPlace = place;
-                first = e;
-            }
+            return place;
+        };
+        TFolderEntry* first = *std::min_element(group.begin(), group.end(), [&](auto* a, auto* b) {
+            return placeOf(a) < placeOf(b);
+        });
+        first->Alias = first->Game;
+        for (TFolderEntry* e : group) {
             std::string& name = e->Game;
-            const std::string plain = name;
             const std::size_t dot = name.rfind('.');
-            name.insert(dot == std::string::npos ? name.size() : dot, "~" + std::to_string(place + 1));
-            e->Alias = plain;
+            name.insert(dot == std::string::npos ? name.size() : dot, "~" + std::to_string(placeOf(e) + 1));
         }
-        for (TFolderEntry* e : group)
-            if (e != first) e->Alias.clear();
     }
     return entries;
 }
