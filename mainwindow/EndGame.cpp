@@ -265,7 +265,15 @@ bool TMainScreen::DemoKeyPress(char& Key) {
 
 void TMainScreen::DemoWait(std::uint16_t Ms) {
   const TCommandGate::Pause pause(Commands);
-  if (settingsHeld_ && !GameStopped) N9Click(this);
+  if (settingsHeld_ && !GameStopped) {
+    // An error of the settings (a song that cannot be found) is reported as
+    // from the menu, and the demo plays on.
+    try {
+      N9Click(this);
+    } catch (const std::exception& e) {
+      vcl::Application->ShowException(e);
+    }
+  }
   Delay(Ms);
 }
 

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "endgame_env.h"
+#include "formats/SongList.h"
 #include "mainwindow/MainScreen.h"
 #include "opponent/VirtOpp.h"
 #include "platform/audio/Audio.h"
@@ -222,6 +223,38 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     [] { return Searching(); }, false, true}),
     [](const auto& c) { return std::string(c.param.title); });
+
+// The settings window asked for during a flight opens at the next wait; a
+// song it cannot find there is reported, and the demo plays on to its end.
+TEST_F(DemoSettings, AnErrorOfTheWindowInAWaitIsReportedAndTheDemoPlaysOn) {
+  GameLimit = "Score-150 ";
+  MusicOn = true;
+  // The song file the settings window reads names a song that is gone.
+  const std::vector<std::uint8_t> songs = formats::EncodeSongList({{"Gone.mid", "MEDIA\\"}});
+  mwtest::WriteBytes(*folder_ / "MEDIA" / "songs.lst", {songs.begin(), songs.end()});
+  vcl::TTimer asker(MainScreen);
+  asker.SetInterval(10);
+  bool asked = false;
+  asker.OnTimer = [&](vcl::TObject*) {
+    if (asked || !TileFlight || playtest::LoggedWords(1) == 0) return;
+    asked = true;
+    MainScreen->N9->Click();
+  };
+  asker.SetEnabled(true);
+  int opened = 0;
+  testcommon::SetWatchedModalHook([&](vcl::TForm& form) {
+    opened += &form == Options;
+    form.SetModalResult(vcl::mrOk);
+  });
+  MainScreen->N29->Click();
+  ASSERT_TRUE(asked);
+  EXPECT_EQ(opened, 1);
+  // The game's first song and the settings' own try at it.
+  ASSERT_EQ(mwtest::ErrorBoxes.size(), 2u);
+  EXPECT_NE(U(mwtest::ErrorBoxes[1]).find("Gone.mid"), std::string::npos) << U(mwtest::ErrorBoxes[1]);
+  EXPECT_GE(std::max(Players[1].Score, Players[2].Score), 150) << "the demo played on to its end";
+  ExpectFirstPlayerBack();
+}
 
 TEST_F(DemoTest, AnErrorInsideTheDemoStillGivesTheFirstPlayerBack) {
   GameLimit.clear();
