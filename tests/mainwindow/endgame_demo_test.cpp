@@ -97,8 +97,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& c) { return std::string(c.param.title); });
 
 // The settings window during a demo, asked for by its key, its menu item and
-// its picture, in a wait, during a tile flight and during a search: it
-// opens once, in one of the demo's waits (no tile in flight, no search under
+// its picture, in the wait after a move (where it opens at once), during a
+// tile flight and during a search: it opens once, in one of the demo's waits (no tile in flight, no search under
 // way, every tile in its place), what it changed holds from then on, and the
 // demo plays on to its end.
 struct SettingsAsk {
@@ -106,7 +106,10 @@ struct SettingsAsk {
   std::function<void()> ask;
   std::function<bool()> now;  // the moment of asking has come
   bool inFlight, inSearch;    // what that moment is
+  bool atOnce;                // the window opens in that same moment
 };
+
+bool InTheWaitAfterAMove = false;
 
 bool Searching() {
   return ComputerMoveRunning() && U(MainScreen->MainMessage->Caption()).find("СООБРАЖАЮ") != std::string::npos;
@@ -138,6 +141,7 @@ TEST_P(DemoSettings, OpenInAWaitOfTheDemoWhichThenPlaysOnToItsEnd) {
     int opened = 0, others = 0;
     bool inDemo = false, flight = true, search = true;
     int tiles = 0, volumeAfter = -1;
+    std::int64_t askedAt = 0, openedAt = 0;
   } seen;
   vcl::TTimer asker(MainScreen);
   asker.SetInterval(10);
@@ -151,6 +155,7 @@ TEST_P(DemoSettings, OpenInAWaitOfTheDemoWhichThenPlaysOnToItsEnd) {
     seen.asked = true;
     seen.wasFlight = TileFlight;
     seen.wasSearch = Searching();
+    seen.askedAt = rtl::NowMs();
     GetParam().ask();
   };
   asker.SetEnabled(true);
@@ -164,7 +169,9 @@ TEST_P(DemoSettings, OpenInAWaitOfTheDemoWhichThenPlaysOnToItsEnd) {
       ++waits;
       conservedWaits += playtest::AllTiles() == 225 && playtest::LaidThisTurn() == 0;
     }
+    InTheWaitAfterAMove = ms > 0;
     realPause(ms);
+    InTheWaitAfterAMove = false;
   };
   testcommon::SetWatchedModalHook([&](vcl::TForm& form) {
     if (&form != Options) {
@@ -173,6 +180,7 @@ TEST_P(DemoSettings, OpenInAWaitOfTheDemoWhichThenPlaysOnToItsEnd) {
       return;
     }
     ++seen.opened;
+    seen.openedAt = rtl::NowMs();
     seen.inDemo = DemoMode && MainScreen->MainMessage->Visible();
     seen.flight = TileFlight;
     seen.search = Searching();
@@ -189,6 +197,7 @@ TEST_P(DemoSettings, OpenInAWaitOfTheDemoWhichThenPlaysOnToItsEnd) {
   EXPECT_EQ(seen.wasFlight, GetParam().inFlight);
   EXPECT_EQ(seen.wasSearch, GetParam().inSearch);
   EXPECT_EQ(seen.opened, 1);
+  EXPECT_EQ(seen.openedAt == seen.askedAt, GetParam().atOnce);
   EXPECT_EQ(seen.others, 0);
   EXPECT_TRUE(seen.inDemo);
   EXPECT_FALSE(seen.flight) << "opened inside a tile flight";
@@ -209,19 +218,20 @@ TEST_P(DemoSettings, OpenInAWaitOfTheDemoWhichThenPlaysOnToItsEnd) {
 INSTANTIATE_TEST_SUITE_P(
     Ways, DemoSettings,
     ::testing::Values(
-        SettingsAsk{"KeyInAWait",
+        SettingsAsk{"KeyInTheWaitAfterAMove",
                     [] {
                       vcl::test::KeyDown(*MainScreen, vcl::VK_F9);
                       vcl::test::KeyUp(*MainScreen, vcl::VK_F9);
                     },
-                    [] { return !TileFlight && !Searching(); }, false, false},
-        SettingsAsk{"MenuItemDuringAFlight", [] { MainScreen->N9->Click(); }, [] { return TileFlight; }, true, false},
+                    [] { return InTheWaitAfterAMove; }, false, false, true},
+        SettingsAsk{"MenuItemDuringAFlight", [] { MainScreen->N9->Click(); }, [] { return TileFlight; }, true, false,
+                    false},
         SettingsAsk{"PictureDuringASearch",
                     [] {
                       const vcl::TImage* o = MainScreen->o_button;
                       playtest::ClickAt(o->Left() + o->Width() / 2, o->Top() + o->Height() / 2);
                     },
-                    [] { return Searching(); }, false, true}),
+                    [] { return Searching(); }, false, true, false}),
     [](const auto& c) { return std::string(c.param.title); });
 
 // The settings window asked for during a flight opens at the next wait; a
