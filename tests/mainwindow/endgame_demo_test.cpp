@@ -3,6 +3,8 @@
 // name, portrait and number back however the demo ends.
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -263,6 +265,71 @@ TEST_F(DemoSettings, AnErrorOfTheWindowInAWaitIsReportedAndTheDemoPlaysOn) {
   ASSERT_EQ(mwtest::ErrorBoxes.size(), 2u);
   EXPECT_NE(U(mwtest::ErrorBoxes[1]).find("Gone.mid"), std::string::npos) << U(mwtest::ErrorBoxes[1]);
   EXPECT_GE(std::max(Players[1].Score, Players[2].Score), 150) << "the demo played on to its end";
+  ExpectFirstPlayerBack();
+}
+
+// The laid tiles on the screen that show their own letter picture.
+int LaidTilesShown() {
+  vcl::Application->ProcessMessages();
+  const QImage shot = vcl::test::ScreenImage(*MainScreen);
+  int shown = 0;
+  for (vcl::TImage* t : TileImages) {
+    if (t->Tag() != -2) continue;
+    const QImage own = t->Picture().Bitmap().Image().convertToFormat(QImage::Format_RGB32);
+    shown += shot.copy(t->Left(), t->Top(), own.width(), own.height()) == own;
+  }
+  return shown;
+}
+
+// Under a move limit the window hides the laid tiles while it is open; opened
+// between two letter picks from the face-down field it leaves them hidden
+// under the field for the picks that follow.
+TEST_F(DemoSettings, BetweenTwoLetterPicksTheLaidTilesStayUnderTheField) {
+  GameLimit = " Move-1 ";
+  AutoLetterChoice = false;
+  vcl::TTimer watcher(MainScreen);
+  watcher.SetInterval(10);
+  bool asked = false, checked = false;
+  int opened = 0, shownInPlay = -1, shownOverField = -1;
+  const std::int64_t start = rtl::NowMs();
+  watcher.OnTimer = [&](vcl::TObject*) {
+    if (checked) return;
+    // A demo without a limit plays on until stopped.
+    if (rtl::NowMs() - start > 1800000) GameStopped = true;
+    const bool field = MainScreen->ChoiceFieldImage->Visible();
+    if (!field && shownInPlay < 0 && InTheWaitAfterAMove) shownInPlay = LaidTilesShown();
+    if (!asked) {
+      // The first pick of a draw, with more to come.
+      if (shownInPlay > 0 && TileFlight && field && playtest::RackLetters(CurrentPlayer) <= 4) {
+        asked = true;
+        MainScreen->N9->Click();
+      }
+      return;
+    }
+    // A pick after the window closed.
+    if (opened == 0 || !TileFlight || Options->Visible() || !field) return;
+    checked = true;
+    shownOverField = LaidTilesShown();
+    GameStopped = true;
+  };
+  watcher.SetEnabled(true);
+  const auto realPause = DemoPauseHandler;
+  DemoPauseHandler = [&](std::uint16_t ms) {
+    InTheWaitAfterAMove = ms > 0;
+    realPause(ms);
+    InTheWaitAfterAMove = false;
+  };
+  testcommon::SetWatchedModalHook([&](vcl::TForm& form) {
+    opened += &form == Options;
+    form.SetModalResult(vcl::mrCancel);
+  });
+  MainScreen->N29->Click();
+  DemoPauseHandler = realPause;
+  ASSERT_GT(shownInPlay, 0) << "the laid tiles are seen in play";
+  ASSERT_TRUE(asked);
+  ASSERT_TRUE(checked) << "a pick came after the window";
+  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(shownOverField, 0);
   ExpectFirstPlayerBack();
 }
 
