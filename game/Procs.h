@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -264,6 +265,12 @@ bool AskQuestionAt(std::uint16_t DX, std::uint16_t DY, std::string_view Text);
 // Waits Ms milliseconds pumping messages; returns early when SkipRequested or
 // GameStopped is set (always after at least one pump).
 void Delay(std::uint16_t Ms);
+// The wait of a demonstration game after one of its moves, unlike the waits
+// inside a search or a tile flight: the main window may open a window the
+// player asked for meanwhile in it (DemoPauseHandler); without a handler it
+// is a plain Delay.
+void DemoPause(std::uint16_t Ms);
+extern std::function<void(std::uint16_t)> DemoPauseHandler;
 void MoveTileAnimated(std::uint8_t Player, std::uint16_t X1, std::uint16_t Y1, std::uint16_t X2,
                       std::uint16_t Y2);
 void HideBoardTiles();

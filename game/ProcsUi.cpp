@@ -107,6 +107,15 @@ void Delay(std::uint16_t Ms) {
   vcl::PumpWait(Ms, stop);
 }
 
+std::function<void(std::uint16_t)> DemoPauseHandler;
+
+void DemoPause(std::uint16_t Ms) {
+  if (DemoPauseHandler)
+    DemoPauseHandler(Ms);
+  else
+    Delay(Ms);
+}
+
 void MoveTileAnimated(std::uint8_t Player, std::uint16_t X1, std::uint16_t Y1, std::uint16_t X2,
                       std::uint16_t Y2) {
   vcl::TImage* tile = nullptr;

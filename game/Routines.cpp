@@ -274,10 +274,13 @@ void CheckMove(std::uint8_t Player, bool& Stopped, bool& Committing) {
     for (int x = 1; x <= 15; ++x)
       for (int y = 1; y <= 15; ++y) Board[x][y].Bonus = bonus[x][y];
     if (MoveTimeLimit) {
+      // The mover's colour again, or red in his last 20 seconds, as the
+      // clock's own tick shows them.
+      const bool lastSeconds = ClockMinutes == 0 && ClockSeconds <= 20;
       if (CurrentPlayer == 1)
-        SetClockColour(Clock1Label, 0x00FF00, false);
+        SetClockColour(Clock1Label, lastSeconds ? 0x0000FF : 0x00FF00, true);
       else
-        SetClockColour(Clock2Label, 0xFF00FF, false);
+        SetClockColour(Clock2Label, lastSeconds ? 0x0000FF : 0xFF00FF, true);
       SetTimerEnabled(MoveTimerRef, true);
     }
     return;

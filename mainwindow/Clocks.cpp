@@ -64,6 +64,7 @@ void TMainScreen::BindClockEvents() {
   N8->OnClick = [this](vcl::TObject* s) { N8Click(s); };
   if (!OnKeyPress)
     OnKeyPress = [this](vcl::TObject*, char& key) { DemoKeyPress(key); };
+  DemoPauseHandler = [this](std::uint16_t ms) { DemoWait(ms); };
 }
 
 void TMainScreen::PollMusic() {

@@ -10,6 +10,10 @@ bool TCommandGate::MayStart() const {
   return holders_ == 0 && !ComputerMoveRunning() && !TileFlight && !TMainScreen::ModalWindowUp();
 }
 
+bool TCommandGate::InPause() const {
+  return pausedAt_ > 0 && holders_ == pausedAt_ && !TileFlight && !TMainScreen::ModalWindowUp();
+}
+
 bool TMainScreen::ModalWindowUp() {
   // A modal window is always the active one while its loop runs; the veil
   // shown behind it never pumps messages on its own.

@@ -11,7 +11,9 @@
 // its run; so do the move clock's time-out, the countdown's end and the
 // letter pick that hands the turn on, which play a turn the same way. A command
 // that arrives by click, key or menu meanwhile does nothing, and a time-out
-// that falls due waits until the gate is free.
+// that falls due waits until the gate is free. The settings window alone may
+// also open in the waits of a demonstration game, which holds the gate for
+// its whole game (Pause).
 //
 // The game's own guards stay where they always were and come first: a
 // carried tile, and the requests for the next hint word while a hint search
@@ -37,6 +39,22 @@ class TCommandGate {
     TCommandGate& gate_;
   };
 
+  // Held by the demonstration game while it waits between two of its steps
+  // (after a move, between two letter picks). The
+  // demo holds the gate for its whole game; in these waits alone the
+  // settings window may open over it, as it opens at a human's turn.
+  class Pause {
+   public:
+    explicit Pause(TCommandGate& gate) : gate_(gate), kept_(gate.pausedAt_) { gate_.pausedAt_ = gate_.holders_; }
+    ~Pause() { gate_.pausedAt_ = kept_; }
+    Pause(const Pause&) = delete;
+    Pause& operator=(const Pause&) = delete;
+
+   private:
+    TCommandGate& gate_;
+    int kept_;
+  };
+
   // A command holds the gate.
   bool Busy() const { return holders_ > 0; }
   // May a command start now? Not while another one holds the gate, not while
@@ -44,9 +62,13 @@ class TCommandGate {
   // not while a modal window is up over the main window (its caller waits in
   // it, and only the window's own handlers run).
   bool MayStart() const;
+  // May the settings window open in the demo's wait now? Only while nothing
+  // but the demo holds the gate, no tile flies and no modal window is up.
+  bool InPause() const;
 
  private:
   int holders_ = 0;
+  int pausedAt_ = 0;  // the holds of the demo that waits, 0 outside a wait
 };
 
 // Runs an action when its scope is left by an exception: what a command set

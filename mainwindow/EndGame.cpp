@@ -265,7 +265,23 @@ bool TMainScreen::DemoKeyPress(char& Key) {
   return true;
 }
 
+void TMainScreen::DemoWait(std::uint16_t Ms) {
+  const TCommandGate::Pause pause(Commands);
+  if (settingsHeld_ && !GameStopped) {
+    // An error of the settings (a song that cannot be found) is reported as
+    // from the menu, and the demo plays on.
+    try {
+      N9Click(this);
+    } catch (const std::exception& e) {
+      vcl::Application->ShowException(e);
+    }
+  }
+  Delay(Ms);
+}
+
 void TMainScreen::RestoreDemoPlayer() {
+  // A settings request the demo never came to wait for goes with it.
+  settingsHeld_ = false;
   N5->SetEnabled(true);
   Players[1].Name = DemoPlayerBackup.Name.view().substr(0, 9);
   Players[1].Portrait = DemoPlayerBackup.Portrait.view().substr(0, 8);

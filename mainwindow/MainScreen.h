@@ -324,6 +324,11 @@ class TMainScreen : public vcl::TForm {
   void EndWhenIdle();
   void PollMusic();
   void RestoreDemoPlayer();
+  // A wait of the demo between two of its steps (Ms 0: between two letter
+  // picks): the settings window asked for during a search or a flight opens
+  // here.
+  void DemoWait(std::uint16_t Ms);
+  bool settingsHeld_ = false;  // the settings asked for during the demo's work
   bool endPending_ = false;  // the countdown ran out during other work
   bool endingGame_ = false;  // EndGame runs (its windows pump messages)
 

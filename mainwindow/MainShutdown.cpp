@@ -211,6 +211,7 @@ TMainScreen::~TMainScreen() {
   }
   vcl::IgnoreTerminationSignals();
   ClearReferences();
+  DemoPauseHandler = nullptr;
   if (MediaPlayer1) MediaPlayer1->Close();
   // The components go first, while the window's members still exist.
   DestroyComponents();

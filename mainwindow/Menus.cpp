@@ -305,7 +305,13 @@ void RepaintCommittedTiles() {
 }  // namespace
 
 void TMainScreen::N9Click(vcl::TObject*) {
-  if (!Commands.MayStart()) return;
+  // The demo holds the gate for its whole game: the window opens in its
+  // waits, and a request made during a search or a flight waits for the next.
+  if (DemoMode ? !Commands.InPause() : !Commands.MayStart()) {
+    if (DemoMode && !ModalWindowUp()) settingsHeld_ = true;
+    return;
+  }
+  settingsHeld_ = false;
   const TCommandGate::Hold command(Commands);
   const bool keptColours = ColouredTiles;
   if (ErrorWindow) ErrorWindow->SetBounds(Left(), Top(), ErrorWindow->Width(), ErrorWindow->Height());
@@ -316,10 +322,11 @@ void TMainScreen::N9Click(vcl::TObject*) {
   // The move clock stands while the window is open and goes on only if it
   // ran (it does not during a quick look or while a move is being scored).
   const bool clockRan = MoveTimer->Enabled();
-  if (MoveTimeLimit) {
-    MoveTimer->SetEnabled(false);
-    HideBoardTiles();
-  }
+  // While the face-down field shows (the demo picks its letters) the laid
+  // tiles are hidden already and stay so.
+  const bool hideTiles = MoveTimeLimit && !ChoiceFieldImage->Visible();
+  if (MoveTimeLimit) MoveTimer->SetEnabled(false);
+  if (hideTiles) HideBoardTiles();
   const std::string keptBackground = BackgroundFile.str();
   // Without a settings window nothing changes and the options are applied
   // again, as after Cancel.
@@ -344,10 +351,8 @@ void TMainScreen::N9Click(vcl::TObject*) {
     // The shadows on the screen go too, not only those of the next paint.
     Invalidate();
   }
-  if (MoveTimeLimit) {
-    if (GamePhase == 12 && clockRan) MoveTimer->SetEnabled(true);
-    ShowBoardTiles();
-  }
+  if (MoveTimeLimit && GamePhase == 12 && clockRan) MoveTimer->SetEnabled(true);
+  if (hideTiles) ShowBoardTiles();
 
   if (!GameStopped) {
     if (ElaspedTimer->Enabled())

@@ -161,6 +161,7 @@ void TMainScreen::DrawLettersAuto(std::uint8_t Player) {
       continue;
     if (GameStopped) return;
     FlyTileToRack(13, Player, x, y);
+    if (DemoMode) DemoWait(0);
   }
   GamePhase = 13;
   SetScreenCursor(vcl::crDefault);

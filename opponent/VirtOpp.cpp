@@ -317,7 +317,7 @@ void Search(std::uint8_t Player, std::uint8_t Mode, bool& Stopped) {
     SetLabelGrey(Clock2Label);
   }
   if (PlayBestCandidate(Player, Stopped)) {
-    if (DemoMode) Delay(4000);
+    if (DemoMode) DemoPause(4000);
   } else {
     ComputerExchangeLetters(Player, Stopped);
   }

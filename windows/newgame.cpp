@@ -435,8 +435,13 @@ void TNewGameWindow::X_ButtonClick(vcl::TObject*) { SetModalResult(vcl::mrNo); }
 // The name checks; a refused name is emptied and its list focused.
 bool TNewGameWindow::NamesAccepted() {
   const std::string computerName = Ansi("НЕ СТОИТ НАЗЫВАТЬСЯ МОИМ ИМЕНЕМ. ЧТО У ВАС СВОЕГО НЕТ?");
-  auto refuse = [](vcl::TComboBox* list, const std::string& message, bool empty) {
+  auto refuse = [this](vcl::TComboBox* list, const std::string& message, bool empty) {
+    // The message window's closing activates this window again, which shows
+    // the players' names; what was typed in the lists stays.
+    const std::string typed1 = PlayerList1->Text(), typed2 = PlayerList2->Text();
     ShowMessageAt(240, 200, message);
+    PlayerList1->SetText(typed1);
+    PlayerList2->SetText(typed2);
     if (empty) list->SetText(std::string());
     list->SetFocus();
     return false;

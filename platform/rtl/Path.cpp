@@ -56,7 +56,7 @@ bool Exists(const std::string& path) {
 // the entry's own spelling goes before a shown or numbered one; of two names
 // spelled alike in other letter cases, the first in name order.
 std::string FindEntry(const std::string& dir, const std::string& wantedKey) {
-    std::string best, bestShown;
+    std::string best, bestShown, alias;
     for (const TFolderEntry& e : FolderEntries(dir)) {
         if (e.Disk == "." || e.Disk == "..") continue;
         // Raw Windows-1251 bytes on disk are that name's own spelling too.
@@ -66,9 +66,12 @@ std::string FindEntry(const std::string& dir, const std::string& wantedKey) {
             if (best.empty() || e.Disk < best) best = e.Disk;
         } else if (!e.Spelled && AnsiUpperCase(e.Game) == wantedKey) {
             if (bestShown.empty() || e.Disk < bestShown) bestShown = e.Disk;
+        } else if (!e.Alias.empty() && AnsiUpperCase(e.Alias) == wantedKey) {
+            alias = e.Disk;
         }
     }
-    return best.empty() ? bestShown : best;
+    if (!best.empty()) return best;
+    return bestShown.empty() ? alias : bestShown;
 }
 
 std::string Join(const std::string& base, const std::string& part) {
@@ -149,22 +152,35 @@ std::vector<TFolderEntry> FolderEntries(const std::string& diskDir) {
         entries.push_back(std::move(entry));
     }
     ::closedir(d);
-    // Names shown alike get numbers in the order their files came into the
-    // folder (by name where that is the same), so that a file added later
-    // never takes the name another file had.
-    std::map<std::string, std::vector<std::pair<std::int64_t, TFolderEntry*>>> alike;
+    // Names shown alike are numbered by the place of their file among all
+    // entries in the order they came into the folder (by name where that is
+    // the same): a rename keeps that order, and a file added comes last.
+    std::map<std::string, std::vector<TFolderEntry*>> alike;
     for (TFolderEntry& e : entries)
-        if (!e.Spelled) alike[AnsiUpperCase(e.Game)].emplace_back(0, &e);
+        if (!e.Spelled) alike[AnsiUpperCase(e.Game)].push_back(&e);
+    std::vector<std::pair<std::int64_t, const TFolderEntry*>> order;
     for (auto& [key, group] : alike) {
         if (group.size() < 2) continue;
-        for (auto& [arrived, e] : group) arrived = ArrivalTime(Join(diskDir, e->Disk));
-        std::sort(group.begin(), group.end(), [](const auto& a, const auto& b) {
-            return a.first != b.first ? a.first < b.first : a.second->Disk < b.second->Disk;
+        if (order.empty()) {
+            for (const TFolderEntry& e : entries)
+                if (e.Disk != "." && e.Disk != "..") order.emplace_back(ArrivalTime(Join(diskDir, e.Disk)), &e);
+            std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
+                return a.first != b.first ? a.first < b.first : a.second->Disk < b.second->Disk;
+            });
+        }
+        const auto placeOf = [&](const TFolderEntry* e) {
+            std::size_t place = 0;
+            while (place < order.size() && order[place].second != e) ++place;
+            return place;
+        };
+        TFolderEntry* first = *std::min_element(group.begin(), group.end(), [&](auto* a, auto* b) {
+            return placeOf(a) < placeOf(b);
         });
-        for (std::size_t k = 1; k < group.size(); ++k) {
-            std::string& name = group[k].second->Game;
+        first->Alias = first->Game;
+        for (TFolderEntry* e : group) {
+            std::string& name = e->Game;
             const std::size_t dot = name.rfind('.');
-            name.insert(dot == std::string::npos ? name.size() : dot, "~" + std::to_string(k + 1));
+            name.insert(dot == std::string::npos ? name.size() : dot, "~" + std::to_string(placeOf(e) + 1));
         }
     }
     return entries;

@@ -35,13 +35,17 @@ struct TFolderEntry {
     std::string Disk;      // the name on disk
     std::string Game;      // Windows-1251
     bool Spelled = false;  // Game is the disk name's own spelling
+    std::string Alias;     // the plain form, for the first of names shown alike
 };
 // The entries of a disk folder ("" the current one), "." and ".." included,
 // in no particular order. A name with a character the code page lacks (or not
-// UTF-8) shows '?' for it; of several such names that show alike, the one
-// whose file came into the folder first keeps that form and each later one
-// gets "~2", "~3" ... before its extension ("??.mid", "??~2.mid"), so that
-// every file has a name of its own that stays with it when files are added.
+// UTF-8) shows '?' for it; several such names that show alike each get "~n"
+// before the extension, n being the place of the file among all entries of
+// the folder in the order they came into it ("??~1.mid", "??~3.mid"). So
+// every file has a name of its own that stays with it when files are added
+// and when another file is renamed (a rename keeps the time a file came).
+// The plain form ("??.mid") still names the one that came first, as it did
+// while that file was alone.
 std::vector<TFolderEntry> FolderEntries(const std::string& diskDir);
 // When the entry came into its folder, in nanoseconds: its birth time where
 // the file system keeps one, else the last change of its contents; 0 when

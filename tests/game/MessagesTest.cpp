@@ -117,13 +117,37 @@ TEST_F(MessagesTest, DelayWaitsItsTimeOrReturnsAtOnceWhenStopped) {
   SkipRequested = false;
 }
 
-TEST_F(MessagesTest, DelayAcrossTheTurnOfAMinuteWaitsTheFullTime) {
+// Across the turn of a minute the wait runs its whole time with the timers
+// firing in it, and a stop set by one of them ends it there.
+TEST_F(MessagesTest, DelayAcrossTheTurnOfAMinuteFiresTheTimersAndEndsWhenOneStopsIt) {
   // The clock's time of day starts at 12:00:00.000; move to 57 s past the minute.
   rtl::AdvanceVirtual(57000 - rtl::TimeOfDay().Seconds * 1000 - rtl::TimeOfDay().Ms);
   ASSERT_EQ(rtl::TimeOfDay().Seconds, 57);
+  std::vector<int> ticks;
+  vcl::TTimer clock(nullptr);
+  clock.SetInterval(1000);
+  clock.OnTimer = [&](vcl::TObject*) { ticks.push_back(static_cast<int>(rtl::TimeOfDay().Seconds)); };
+  clock.SetEnabled(true);
   std::int64_t t0 = rtl::NowMs();
   Delay(10000);
   EXPECT_EQ(rtl::NowMs() - t0, 10000);
+  EXPECT_EQ(ticks, (std::vector<int>{58, 59, 0, 1, 2, 3, 4, 5, 6, 7}));
+
+  // Each way of stopping, set by a timer three seconds into the wait.
+  for (bool* stop : {&GameStopped, &SkipRequested}) {
+    vcl::TTimer stopper(nullptr);
+    stopper.SetInterval(3000);
+    stopper.OnTimer = [&](vcl::TObject*) {
+      stopper.SetEnabled(false);
+      *stop = true;
+    };
+    stopper.SetEnabled(true);
+    t0 = rtl::NowMs();
+    Delay(10000);
+    EXPECT_EQ(rtl::NowMs() - t0, 3000);
+    *stop = false;
+  }
+  clock.SetEnabled(false);
 }
 
 TEST_F(MessagesTest, TileFliesInStepsOf25PixelsAlongItsLine) {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QColor>
+#include <QImage>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -486,6 +488,50 @@ TEST_F(ClockTest, QuickLookWithAStarCostsNoTime) {
   Seconds(1);
   EXPECT_EQ(ClockSeconds, seconds - 1) << "the clock goes on after the quick look";
 }
+
+// After a quick look the move clock shows the colour of the time left, on
+// the screen: red in the last 20 seconds, the mover's lime before them.
+struct LookAt {
+  const char* name;
+  int secondsGone;  // of the minute, before the look
+  bool red;
+};
+
+class QuickLookClock : public EndGameTest, public ::testing::WithParamInterface<LookAt> {};
+
+TEST_P(QuickLookClock, ShowsTheColourOfTheTimeLeft) {
+  StartWithLimit(" Move-1 ");
+  ASSERT_EQ(CurrentPlayer, 1);
+  ASSERT_FALSE(LayAWord().empty());
+  Seconds(GetParam().secondsGone);
+  Press(MainScreen->PreviewButton);
+  ASSERT_EQ(playtest::LoggedWords(1), 0) << "a look commits nothing";
+  // One tick later the clock still counts, in its colour.
+  Seconds(1);
+  ASSERT_EQ(Caption(MainScreen->Time1), "00 ." + TwoDigits(60 - GetParam().secondsGone - 1));
+  vcl::Application->ProcessMessages();
+  const QImage shot = vcl::test::ScreenImage(*MainScreen);
+  const vcl::TLabel* clock = MainScreen->Time1;
+  int red = 0, lime = 0;
+  for (int y = clock->Top(); y < clock->Top() + clock->Height(); ++y)
+    for (int x = clock->Left(); x < clock->Left() + clock->Width(); ++x) {
+      const QColor c = shot.pixelColor(x, y);
+      red += c.red() > 200 && c.green() < 60 && c.blue() < 60;
+      lime += c.green() > 200 && c.red() < 60 && c.blue() < 60;
+    }
+  if (GetParam().red) {
+    EXPECT_GT(red, 20);
+    EXPECT_EQ(lime, 0);
+  } else {
+    EXPECT_GT(lime, 20);
+    EXPECT_EQ(red, 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(TimeLeft, QuickLookClock,
+                         ::testing::Values(LookAt{"FifteenSeconds", 44, true}, LookAt{"TwentySeconds", 40, true},
+                                           LookAt{"FortySeconds", 19, false}),
+                         [](const auto& c) { return std::string(c.param.name); });
 
 // The settings command stops the move clock while its window is open and
 // starts it again only if it ran. Clicked while a move is being scored it

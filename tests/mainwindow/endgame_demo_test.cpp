@@ -3,15 +3,23 @@
 // name, portrait and number back however the demo ends.
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include <algorithm>
 #include <filesystem>
 #include <functional>
 
 #include "endgame_env.h"
+#include "formats/SongList.h"
 #include "mainwindow/MainScreen.h"
+#include "opponent/VirtOpp.h"
+#include "platform/audio/Audio.h"
+#include "platform/rtl/Clock.h"
 #include "platform/rtl/Cp1251.h"
 #include "platform/vcl/TestSupport.h"
 #include "platform/vcl/Timer.h"
+#include "tests/common/ModalWatchdog.h"
+#include "windows/Optns.h"
 
 namespace endgametest {
 namespace {
@@ -89,6 +97,241 @@ INSTANTIATE_TEST_SUITE_P(
                              playtest::ClickAt(MainScreen->RxLabel4->Left() + 10, MainScreen->RxLabel4->Top() + 5);
                            }}),
     [](const auto& c) { return std::string(c.param.title); });
+
+// The settings window during a demo, asked for by its key, its menu item and
+// its picture, in the wait after a move (where it opens at once), during a
+// tile flight and during a search: it opens once, in one of the demo's waits (no tile in flight, no search under
+// way, every tile in its place), what it changed holds from then on, and the
+// demo plays on to its end.
+struct SettingsAsk {
+  const char* title;
+  std::function<void()> ask;
+  std::function<bool()> now;  // the moment of asking has come
+  bool inFlight, inSearch;    // what that moment is
+  bool atOnce;                // the window opens in that same moment
+};
+
+bool InTheWaitAfterAMove = false;
+
+bool Searching() {
+  return ComputerMoveRunning() && U(MainScreen->MainMessage->Caption()).find("СООБРАЖАЮ") != std::string::npos;
+}
+
+class DemoSettings : public DemoTest, public ::testing::WithParamInterface<SettingsAsk> {
+ protected:
+  void SetUp() override {
+    DemoTest::SetUp();
+    vcl::Application->CreateForm(Options);
+  }
+  void TearDown() override {
+    delete Options;
+    Options = nullptr;
+    DemoTest::TearDown();
+  }
+};
+
+TEST_P(DemoSettings, OpenInAWaitOfTheDemoWhichThenPlaysOnToItsEnd) {
+  GameLimit = "Score-150 ";
+  // The computer's tried words are shown, so that its searches wait too.
+  ShowComputerWords = true;
+  SoundVolume = 100;
+  audio::SetVolume(100);
+  const std::int64_t start = rtl::NowMs();
+
+  struct Seen {
+    bool asked = false, wasFlight = false, wasSearch = false;
+    int opened = 0, others = 0;
+    bool inDemo = false, flight = true, search = true;
+    int tiles = 0, volumeAfter = -1;
+    std::int64_t askedAt = 0, openedAt = 0;
+  } seen;
+  vcl::TTimer asker(MainScreen);
+  asker.SetInterval(10);
+  asker.OnTimer = [&](vcl::TObject*) {
+    if (seen.asked) {
+      // The next step of the demo has the new sound volume.
+      if (seen.opened == 1 && seen.volumeAfter < 0 && !Options->Visible()) seen.volumeAfter = audio::GetVolume();
+      return;
+    }
+    if (rtl::NowMs() - start < 20000 || !GetParam().now()) return;
+    seen.asked = true;
+    seen.wasFlight = TileFlight;
+    seen.wasSearch = Searching();
+    seen.askedAt = rtl::NowMs();
+    GetParam().ask();
+  };
+  asker.SetEnabled(true);
+
+  // Every wait after a move finds each tile once on the board, in the
+  // face-down field or in a rack.
+  int waits = 0, conservedWaits = 0;
+  const auto realPause = DemoPauseHandler;
+  DemoPauseHandler = [&](std::uint16_t ms) {
+    if (ms > 0) {
+      ++waits;
+      conservedWaits += playtest::AllTiles() == 225 && playtest::LaidThisTurn() == 0;
+    }
+    InTheWaitAfterAMove = ms > 0;
+    realPause(ms);
+    InTheWaitAfterAMove = false;
+  };
+  testcommon::SetWatchedModalHook([&](vcl::TForm& form) {
+    if (&form != Options) {
+      ++seen.others;
+      form.SetModalResult(vcl::mrNo);
+      return;
+    }
+    ++seen.opened;
+    seen.openedAt = rtl::NowMs();
+    seen.inDemo = DemoMode && MainScreen->MainMessage->Visible();
+    seen.flight = TileFlight;
+    seen.search = Searching();
+    seen.tiles = playtest::AllTiles();
+    Options->TrackBar3->SetPosition(37);
+    Options->TrackBar4->SetPosition(23);
+    Options->CheckBox1->SetChecked(false);
+    vcl::test::KeyPress(form, 13);
+  });
+  MainScreen->N29->Click();
+  DemoPauseHandler = realPause;
+
+  ASSERT_TRUE(seen.asked);
+  EXPECT_EQ(seen.wasFlight, GetParam().inFlight);
+  EXPECT_EQ(seen.wasSearch, GetParam().inSearch);
+  EXPECT_EQ(seen.opened, 1);
+  EXPECT_EQ(seen.openedAt == seen.askedAt, GetParam().atOnce);
+  EXPECT_EQ(seen.others, 0);
+  EXPECT_TRUE(seen.inDemo);
+  EXPECT_FALSE(seen.flight) << "opened inside a tile flight";
+  EXPECT_FALSE(seen.search) << "opened inside a search";
+  EXPECT_EQ(seen.tiles, 225);
+  EXPECT_EQ(SoundVolume, 37);
+  EXPECT_EQ(MusicVolume, 23);
+  EXPECT_FALSE(ShowComputerWords);
+  EXPECT_EQ(seen.volumeAfter, 37);
+  EXPECT_GT(waits, 2);
+  EXPECT_EQ(conservedWaits, waits);
+  // The demo reached its score limit by itself.
+  EXPECT_GE(std::max(Players[1].Score, Players[2].Score), 150);
+  ExpectFirstPlayerBack();
+  EXPECT_TRUE(mwtest::ErrorBoxes.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, DemoSettings,
+    ::testing::Values(
+        SettingsAsk{"KeyInTheWaitAfterAMove",
+                    [] {
+                      vcl::test::KeyDown(*MainScreen, vcl::VK_F9);
+                      vcl::test::KeyUp(*MainScreen, vcl::VK_F9);
+                    },
+                    [] { return InTheWaitAfterAMove; }, false, false, true},
+        SettingsAsk{"MenuItemDuringAFlight", [] { MainScreen->N9->Click(); }, [] { return TileFlight; }, true, false,
+                    false},
+        SettingsAsk{"PictureDuringASearch",
+                    [] {
+                      const vcl::TImage* o = MainScreen->o_button;
+                      playtest::ClickAt(o->Left() + o->Width() / 2, o->Top() + o->Height() / 2);
+                    },
+                    [] { return Searching(); }, false, true, false}),
+    [](const auto& c) { return std::string(c.param.title); });
+
+// The settings window asked for during a flight opens at the next wait; a
+// song it cannot find there is reported, and the demo plays on to its end.
+TEST_F(DemoSettings, AnErrorOfTheWindowInAWaitIsReportedAndTheDemoPlaysOn) {
+  GameLimit = "Score-150 ";
+  MusicOn = true;
+  // The song file the settings window reads names a song that is gone.
+  const std::vector<std::uint8_t> songs = formats::EncodeSongList({{"Gone.mid", "MEDIA\\"}});
+  mwtest::WriteBytes(*folder_ / "MEDIA" / "songs.lst", {songs.begin(), songs.end()});
+  vcl::TTimer asker(MainScreen);
+  asker.SetInterval(10);
+  bool asked = false;
+  asker.OnTimer = [&](vcl::TObject*) {
+    if (asked || !TileFlight || playtest::LoggedWords(1) == 0) return;
+    asked = true;
+    MainScreen->N9->Click();
+  };
+  asker.SetEnabled(true);
+  int opened = 0;
+  testcommon::SetWatchedModalHook([&](vcl::TForm& form) {
+    opened += &form == Options;
+    form.SetModalResult(vcl::mrOk);
+  });
+  MainScreen->N29->Click();
+  ASSERT_TRUE(asked);
+  EXPECT_EQ(opened, 1);
+  // The game's first song and the settings' own try at it.
+  ASSERT_EQ(mwtest::ErrorBoxes.size(), 2u);
+  EXPECT_NE(U(mwtest::ErrorBoxes[1]).find("Gone.mid"), std::string::npos) << U(mwtest::ErrorBoxes[1]);
+  EXPECT_GE(std::max(Players[1].Score, Players[2].Score), 150) << "the demo played on to its end";
+  ExpectFirstPlayerBack();
+}
+
+// The laid tiles on the screen that show their own letter picture.
+int LaidTilesShown() {
+  vcl::Application->ProcessMessages();
+  const QImage shot = vcl::test::ScreenImage(*MainScreen);
+  int shown = 0;
+  for (vcl::TImage* t : TileImages) {
+    if (t->Tag() != -2) continue;
+    const QImage own = t->Picture().Bitmap().Image().convertToFormat(QImage::Format_RGB32);
+    shown += shot.copy(t->Left(), t->Top(), own.width(), own.height()) == own;
+  }
+  return shown;
+}
+
+// Under a move limit the window hides the laid tiles while it is open; opened
+// between two letter picks from the face-down field it leaves them hidden
+// under the field for the picks that follow.
+TEST_F(DemoSettings, BetweenTwoLetterPicksTheLaidTilesStayUnderTheField) {
+  GameLimit = " Move-1 ";
+  AutoLetterChoice = false;
+  vcl::TTimer watcher(MainScreen);
+  watcher.SetInterval(10);
+  bool asked = false, checked = false;
+  int opened = 0, shownInPlay = -1, shownOverField = -1;
+  const std::int64_t start = rtl::NowMs();
+  watcher.OnTimer = [&](vcl::TObject*) {
+    if (checked) return;
+    // A demo without a limit plays on until stopped.
+    if (rtl::NowMs() - start > 1800000) GameStopped = true;
+    const bool field = MainScreen->ChoiceFieldImage->Visible();
+    if (!field && shownInPlay < 0 && InTheWaitAfterAMove) shownInPlay = LaidTilesShown();
+    if (!asked) {
+      // The first pick of a draw, with more to come.
+      if (shownInPlay > 0 && TileFlight && field && playtest::RackLetters(CurrentPlayer) <= 4) {
+        asked = true;
+        MainScreen->N9->Click();
+      }
+      return;
+    }
+    // A pick after the window closed.
+    if (opened == 0 || !TileFlight || Options->Visible() || !field) return;
+    checked = true;
+    shownOverField = LaidTilesShown();
+    GameStopped = true;
+  };
+  watcher.SetEnabled(true);
+  const auto realPause = DemoPauseHandler;
+  DemoPauseHandler = [&](std::uint16_t ms) {
+    InTheWaitAfterAMove = ms > 0;
+    realPause(ms);
+    InTheWaitAfterAMove = false;
+  };
+  testcommon::SetWatchedModalHook([&](vcl::TForm& form) {
+    opened += &form == Options;
+    form.SetModalResult(vcl::mrCancel);
+  });
+  MainScreen->N29->Click();
+  DemoPauseHandler = realPause;
+  ASSERT_GT(shownInPlay, 0) << "the laid tiles are seen in play";
+  ASSERT_TRUE(asked);
+  ASSERT_TRUE(checked) << "a pick came after the window";
+  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(shownOverField, 0);
+  ExpectFirstPlayerBack();
+}
 
 TEST_F(DemoTest, AnErrorInsideTheDemoStillGivesTheFirstPlayerBack) {
   GameLimit.clear();

@@ -157,7 +157,7 @@ TEST_F(RtlFiles, ShownNamesOfUnspellableFilesComeBackToThem) {
 }
 
 TEST_F(RtlFiles, UnspellableNamesShownAlikeEachKeepANameOfTheirOwn) {
-    // Numbered in the order the files came into the folder, not by name (中
+    // Numbered by the order the files came into the folder, not by name (中
     // sorts before 日); the file times are kept apart by more than the file
     // system's clock step.
     const auto later = [] { std::this_thread::sleep_for(std::chrono::milliseconds(30)); };
@@ -171,25 +171,40 @@ TEST_F(RtlFiles, UnspellableNamesShownAlikeEachKeepANameOfTheirOwn) {
         for (const rtl::TSearchRec& r : rtl::FindFiles("MEDIA\\*.mid", 0)) names.push_back(r.Name);
         return names;
     };
-    EXPECT_EQ(listed(), (std::vector<std::string>{"??.mid", "??~2.mid", "Ab.mid"}));
+    EXPECT_EQ(listed(), (std::vector<std::string>{"??~1.mid", "??~2.mid", "Ab.mid"}));
     // A file added later takes a new number and leaves the others theirs.
     later();
     Put("MEDIA/韓国.MID", "korea");
-    EXPECT_EQ(listed(), (std::vector<std::string>{"??.mid", "??~2.mid", "??~3.MID", "Ab.mid"}));
+    later();
+    Put("MEDIA/台湾.mid", "taiwan");
+    EXPECT_EQ(listed(), (std::vector<std::string>{"??~1.mid", "??~2.mid", "??~4.MID", "??~5.mid", "Ab.mid"}));
     struct Case {
         const char* game;
         const char* content;  // "" for no such file
     } cases[] = {
-        {"MEDIA\\??.mid", "japan"}, {"media\\??~2.MID", "china"}, {"MEDIA\\??~3.mid", "korea"},
-        {"MEDIA\\??~4.mid", ""},   {"MEDIA\\??~1.mid", ""},
+        {"MEDIA\\??~1.mid", "japan"}, {"media\\??~2.MID", "china"}, {"MEDIA\\??~4.mid", "korea"},
+        {"MEDIA\\??~5.mid", "taiwan"},
+        // The plain form names the first, as while it was alone.
+        {"MEDIA\\??.mid", "japan"},
+        {"MEDIA\\??~3.mid", ""}, {"MEDIA\\??~6.mid", ""},
     };
-    for (const Case& c : cases) {
+    const auto check = [&](const Case& c) {
         SCOPED_TRACE(c.game);
         EXPECT_EQ(rtl::FileExists(c.game), *c.content != 0);
         if (*c.content) {
             EXPECT_EQ(rtl::ReadWholeFile(c.game), Bytes(c.content));
         }
-    }
+    };
+    for (const Case& c : cases) check(c);
+    // The first one renamed: every other name stays with its file, and the
+    // renamed one's old names find nothing.
+    fs::rename(dir_ / "MEDIA/日本.mid", dir_ / "MEDIA/日本語.mid");
+    EXPECT_EQ(listed(), (std::vector<std::string>{"???.mid", "??~2.mid", "??~4.MID", "??~5.mid", "Ab.mid"}));
+    const Case afterRename[] = {
+        {"MEDIA\\??~2.mid", "china"}, {"MEDIA\\??~4.mid", "korea"}, {"MEDIA\\??~5.mid", "taiwan"},
+        {"MEDIA\\??~1.mid", ""},      {"MEDIA\\???.mid", "japan"},
+    };
+    for (const Case& c : afterRename) check(c);
 }
 
 TEST_F(RtlFiles, TheProgramFolderIsReachedWhateverItsNameAndLength) {

@@ -184,7 +184,7 @@ TEST_P(NameCheckTest, RefusesTheComputersNamesAndEqualNames) {
   const NameCase& c = GetParam();
   GameMode = static_cast<std::uint8_t>(c.mode);
   if (c.mode == 1) Players[2].Name = Ansi("ИГРОК 2");
-  std::string text1, text2;
+  std::string text1, text2, typed1, typed2;
   bool focused1 = false, focused2 = false;
   const int result = Open([&](vcl::TForm& f) {
     Erase(f, *W().PlayerList1);
@@ -193,6 +193,8 @@ TEST_P(NameCheckTest, RefusesTheComputersNamesAndEqualNames) {
       Erase(f, *W().PlayerList2);
       Type(f, c.second);
     }
+    typed1 = W().PlayerList1->Text();
+    typed2 = W().PlayerList2->Text();
     ClickOn(f, *W().V_Button);
     if (W().ModalResult() == vcl::mrNone) {
       text1 = W().PlayerList1->Text();
@@ -209,12 +211,15 @@ TEST_P(NameCheckTest, RefusesTheComputersNamesAndEqualNames) {
   }
   EXPECT_EQ(result, vcl::mrNo) << "the window stayed open until Esc";
   EXPECT_EQ(Messages, std::vector<std::string>{Ansi(c.message)});
+  // Only the offending list is emptied; the other keeps what was typed.
   if (c.emptied == 1) {
     EXPECT_EQ(text1, "");
     EXPECT_TRUE(focused1);
+    EXPECT_EQ(text2, typed2);
   } else {
     EXPECT_EQ(text2, "");
     EXPECT_TRUE(focused2);
+    EXPECT_EQ(text1, typed1);
   }
   EXPECT_TRUE(KnownPlayers[1].Name.empty()) << "a refused game registers nobody";
 }

@@ -124,26 +124,35 @@ TEST_F(PlayList, AddingFromAnotherFolderSkipsKnownNamesAndOkWritesTheFile) {
 
 TEST_F(PlayList, SongsWhoseNamesHaveNoSpellingEachKeepAnEntryOfTheirOwn) {
   for (const char* f : {"Rain.ogg", "WALTZ.MID", "Night.mp3", "notes.txt"}) fs::remove(music_ / f);
+  // Each later by more than the file system's clock step; the second is first by name.
   std::ofstream(music_ / "日本.mid") << "japan";
-  // Later by more than the file system's clock step, and first by name.
   std::this_thread::sleep_for(std::chrono::milliseconds(30));
   std::ofstream(music_ / "中国.mid") << "china";
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  std::ofstream(music_ / "台湾.mid") << "taiwan";
   Open(4, true, [this] {
     ChooseMusicFolder();
-    EXPECT_EQ(Options->FileListBox->Items(), (std::vector<std::string>{"??.mid", "??~2.mid"}));
+    EXPECT_EQ(Options->FileListBox->Items(), (std::vector<std::string>{"??~1.mid", "??~2.mid", "??~3.mid"}));
     ClickOn(*Options->RemoveAllButton);
     ClickOn(*Options->AddAllButton);
     ClickOn(*Options->OKButton);
   });
   const std::vector<Song> songs = SongFile();
-  ASSERT_EQ(songs.size(), 2u);
-  // Each entry opens its own file, as the music engine opens it.
+  ASSERT_EQ(songs.size(), 3u);
+  // Each entry opens its own file, as the music engine opens it ("" none).
   const auto content = [](const Song& s) {
+    if (!rtl::FileExists(s.folder + s.name)) return std::string();
     const std::vector<std::uint8_t> b = rtl::ReadWholeFile(s.folder + s.name);
     return std::string(b.begin(), b.end());
   };
   EXPECT_EQ(content(songs[0]), "japan");
   EXPECT_EQ(content(songs[1]), "china");
+  EXPECT_EQ(content(songs[2]), "taiwan");
+  // One song renamed on disk: its entry finds no file, the others keep theirs.
+  fs::rename(music_ / "日本.mid", music_ / "日本語.mid");
+  EXPECT_EQ(content(songs[0]), "");
+  EXPECT_EQ(content(songs[1]), "china");
+  EXPECT_EQ(content(songs[2]), "taiwan");
 }
 
 TEST_F(PlayList, AFolderTooLongForTheSongFileIsRefused) {
