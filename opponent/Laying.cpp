@@ -427,6 +427,12 @@ bool VerifyAndPlaceMove(std::uint8_t Player, const TCandidate& Candidate, int In
     Delay(700);
   }
   ClearStrayLetters();
+  // A trial may pass on a cross word alone, and its own letters that no laid
+  // word took are still in the working layer: with the move laid, a working
+  // letter on a cell without a tile is one of those and goes.
+  for (int x = 1; x <= 15; ++x)
+    for (int y = 1; y <= 15; ++y)
+      if (Board[x][y].Letter == kBlank) Board[x][y].WorkLetter = kBlank;
   CheckScoreLimit(Stopped);
   return true;
 }

@@ -6,6 +6,7 @@
 // after every move the game's tiles are the set it was dealt, each in one
 // place.
 #include <map>
+#include <set>
 
 #include "OpponentTest.h"
 #include "TileCheck.h"
@@ -45,13 +46,14 @@ class SelfPlay : public OpponentTest, public ::testing::WithParamInterface<GameC
   }
 };
 
-// Committed stars on the board.
-int LaidStars() {
-  int n = 0;
+// The tile pictures of the committed stars on the board.
+std::set<int> LaidStars() {
+  std::set<int> stars;
   for (int x = 1; x <= 15; ++x)
     for (int y = 1; y <= 15; ++y)
-      if (const vcl::TImage* t = CellImage(x, y); t && Board[x][y].Letter != kBlank && t->HelpContext() == 1) ++n;
-  return n;
+      if (const vcl::TImage* t = CellImage(x, y); t && Board[x][y].Letter != kBlank && t->HelpContext() == 1)
+        stars.insert(Board[x][y].Image);
+  return stars;
 }
 
 // The word's points by the scoring rule, with premiums used once.
@@ -89,7 +91,8 @@ TEST_P(SelfPlay, EveryWordIsInTheDictionaryAndEveryScoreAddsUp) {
   const selfplay::TilePictures pictures;
   testcommon::TileKinds dealt{};
   std::vector<std::string> tileProblems;
-  int takeOvers = 0, starsBefore = 0;
+  int takeOvers = 0;
+  std::set<int> starsBefore;
   std::uint8_t bonus[17][17] = {};
   bool captured = false;
   // The log of each move checked against the board it left, when the next
@@ -106,9 +109,9 @@ TEST_P(SelfPlay, EveryWordIsInTheDictionaryAndEveryScoreAddsUp) {
     if (tileProblems.empty())
       for (const std::string& p : testcommon::TileProblems(dealt))
         tileProblems.push_back("after move " + std::to_string(moves) + ": " + p);
-    // A star taken over leaves the board before the search of its move.
-    const int stars = LaidStars();
-    takeOvers += stars < starsBefore;
+    // A star taken over stays on the board as a plain letter.
+    const std::set<int> stars = LaidStars();
+    for (int k : starsBefore) takeOvers += !stars.contains(k);
     starsBefore = stars;
     std::vector<TLaidWord> logged;
     for (int r = 1; r <= 100; ++r)
@@ -199,6 +202,9 @@ INSTANTIATE_TEST_SUITE_P(Games, SelfPlay,
                                            // (234, move 5; 247, move 35).
                                            GameCase{3, "", 234, true, true},
                                            GameCase{3, "extended", 247, true},
+                                           // A trial that passes on a cross word alone, its own
+                                           // letters left in the working layer (249, move 23).
+                                           GameCase{3, "", 249, true, true, true},
                                            // Stars taken over at every strength that takes them,
                                            // and free placement at the lower strengths.
                                            GameCase{3, "normal", 240, false, true, true},
