@@ -18,14 +18,18 @@ std::string Letter(std::uint8_t code) {
   return rtl::Cp1251ToUtf8(ConvertWordCoding(std::string(1, static_cast<char>(code)), 1));
 }
 std::string At(int x, int y) { return "(" + std::to_string(x) + "," + std::to_string(y) + ")"; }
+// A tile's hint as text: letters and the star mark, then the owner's digit.
+std::string HintText(const std::string& h) {
+  std::string s;
+  for (char ch : h) {
+    const auto c = static_cast<std::uint8_t>(ch);
+    s += IsTileCode(c) ? Letter(c) : std::string(1, ch);
+  }
+  return s;
+}
 std::string TileName(int k) {
   const vcl::TImage* t = TileImages[static_cast<std::size_t>(k)];
-  std::string hint;
-  for (char ch : t->Hint()) {
-    const auto c = static_cast<std::uint8_t>(ch);
-    hint += IsTileCode(c) ? Letter(c) : std::string(1, ch);
-  }
-  return "tile " + std::to_string(k) + " \"" + hint + "\" tag " + std::to_string(t->Tag());
+  return "tile " + std::to_string(k) + " \"" + HintText(t->Hint()) + "\" tag " + std::to_string(t->Tag());
 }
 
 bool HasPictures() {
@@ -180,16 +184,8 @@ TileLayout TakeTileLayout() {
 
 std::vector<std::string> LayoutDifferences(const TileLayout& Before, const TileLayout& After) {
   std::vector<std::string> out;
-  auto hint = [](const std::string& h) {
-    std::string s;
-    for (char ch : h) {
-      const auto c = static_cast<std::uint8_t>(ch);
-      s += IsTileCode(c) ? Letter(c) : std::string(1, ch);
-    }
-    return s;
-  };
   auto tile = [&](const TileLayout::Tile& t) {
-    return "at " + std::to_string(t.Left) + ":" + std::to_string(t.Top) + " \"" + hint(t.Hint) + "\" tag " +
+    return "at " + std::to_string(t.Left) + ":" + std::to_string(t.Top) + " \"" + HintText(t.Hint) + "\" tag " +
            std::to_string(t.Tag) + " context " + std::to_string(t.HelpContext);
   };
   auto cell = [](const TileLayout::Cell& c) {
