@@ -214,7 +214,10 @@ void TMainScreen::DropTile(vcl::TImage* Clicked) {
       GiveMovablePicture(M, kStar);
       M->SetHint(std::string(1, static_cast<char>(kStar)));
       M->Repaint();
+      // The board tile keeps its letter and owner but no star mark, or a
+      // restore would read it as a star again.
       Clicked->SetHelpContext(0);
+      Clicked->SetHint(Clicked->Hint().substr(0, 2));
       DrawStarMark(Clicked, vcl::clBlack);
       Clicked->Repaint();
     }

@@ -279,6 +279,35 @@ void AddHiddenFrame(const TCandidate& c) {
   frame->Show();
 }
 
+// The rack a trial may use: the mover's rack less the tiles that the queued
+// words of this move will still lay. Each queued word's coming tile takes its
+// letter if the rack holds it, else a star, as the laying will take it.
+IndexedArray<TRackTile, 1, 7> RackLessComingTiles(std::uint8_t Player) {
+  IndexedArray<TRackTile, 1, 7> rack = Racks[Player];
+  bool counted[17][17] = {};
+  for (const TMoveWord& w : MoveWords) {
+    if (w.Word.empty()) continue;
+    for (int p = w.First; p <= w.Last; ++p) {
+      int x, y;
+      LineXY(w.Dir, w.Line, p, x, y);
+      if (x < 1 || x > 15 || y < 1 || y > 15 || counted[x][y]) continue;
+      const TBoardCell& c = Board[x][y];
+      if (c.Letter != kBlank || c.WorkLetter == kBlank) continue;
+      counted[x][y] = true;
+      auto take = [&](std::uint8_t letter) {
+        for (TRackTile& t : rack)
+          if (t.Letter == letter) {
+            t.Letter = kBlank;
+            return true;
+          }
+        return false;
+      };
+      if (!take(c.WorkLetter)) take(kStar);
+    }
+  }
+  return rack;
+}
+
 void SaveWorkLayer(std::uint8_t (&layer)[17][17]) {
   for (int x = 0; x <= 16; ++x)
     for (int y = 0; y <= 16; ++y) layer[x][y] = Board[x][y].WorkLetter;
@@ -354,7 +383,7 @@ bool PlayBestCandidate(std::uint8_t Player, bool& Stopped) {
     bool passed = false;
     if (!clash) {
       if (FreePlacement) AddHiddenFrame(cand);
-      WorkRack = Racks[Player];
+      WorkRack = RackLessComingTiles(Player);
       passed = VerifyAndPlaceMove(Player, cand, index, Stopped, false, false);
     }
     if (!passed) {
@@ -397,6 +426,12 @@ bool VerifyAndPlaceMove(std::uint8_t Player, const TCandidate& Candidate, int In
     Delay(700);
   }
   ClearStrayLetters();
+  // A trial may pass on a cross word alone, and its own letters that no laid
+  // word took are still in the working layer: with the move laid, a working
+  // letter on a cell without a tile is one of those and goes.
+  for (int x = 1; x <= 15; ++x)
+    for (int y = 1; y <= 15; ++y)
+      if (Board[x][y].Letter == kBlank) Board[x][y].WorkLetter = kBlank;
   CheckScoreLimit(Stopped);
   return true;
 }

@@ -16,9 +16,11 @@
 #include "platform/audio/Audio.h"
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/Cp1251.h"
+#include "platform/rtl/Random.h"
 #include "platform/vcl/TestSupport.h"
 #include "platform/vcl/Timer.h"
 #include "tests/common/ModalWatchdog.h"
+#include "tests/common/TileCheck.h"
 #include "windows/Optns.h"
 
 namespace endgametest {
@@ -59,6 +61,74 @@ TEST_F(DemoTest, AWholeDemoGamePlaysToItsScoreLimitInsideOneCall) {
   EXPECT_FALSE(fs::exists("lexaro.ini"));
   EXPECT_TRUE(mwtest::ErrorBoxes.empty());
 }
+
+// The options a demonstration is played with.
+struct DemoOptions {
+  const char* title;
+  int strength;
+  bool freePlacement, starTakeOver;
+  unsigned seed;
+};
+
+class DemoTiles : public DemoTest, public ::testing::WithParamInterface<DemoOptions> {};
+
+// Between two moves of a whole demo game the tile set is whole: checked when
+// a move has found its candidates and sorts them (or finds none), which is
+// after the last move, the draw and any star take-over, and before anything
+// is laid.
+TEST_P(DemoTiles, EveryMoveLeavesTheDealtTilesEachInOnePlace) {
+  const DemoOptions& o = GetParam();
+  GameLimit.clear();
+  Intellect = static_cast<std::uint8_t>(o.strength);
+  FreePlacement = o.freePlacement;
+  AllowStarReplace = o.starTakeOver;
+  const std::string sorting = rtl::Ansi("ПОСЛЕДНИЕ РАЗДУМЬЯ"), nothing = rtl::Ansi("НЕ МОГУ НИЧЕГО ПРИДУМАТЬ");
+  testcommon::TileKinds dealt{};
+  std::vector<std::string> problems;
+  int checks = 0;
+  bool stopped = false;
+  std::string seen;
+  vcl::TTimer watch(MainScreen);
+  watch.SetInterval(50);
+  watch.OnTimer = [&](vcl::TObject*) {
+    const std::string status = MainScreen->MainMessage->Caption();
+    const bool between = status.find(sorting) != std::string::npos || status.find(nothing) != std::string::npos;
+    if (!between) {
+      seen.clear();
+      return;
+    }
+    if (status == seen || MovingTile || TileFlight) return;
+    seen = status;
+    // With the face-down field empty, or both sides only exchanging, the
+    // demo would go on for ever: the player stops it here.
+    const bool over = playtest::FaceDownTiles() == 0 || (Players[1].Passes >= 3 && Players[2].Passes >= 3);
+    if (over && !stopped) {
+      stopped = true;
+      vcl::test::KeyPress(*MainScreen, 27);
+    }
+    if (checks++ == 0) dealt = testcommon::TilesNow();
+    if (problems.empty())
+      for (const std::string& p : testcommon::TileProblems(dealt))
+        problems.push_back("before move " + std::to_string(checks) + ": " + p);
+  };
+  watch.SetEnabled(true);
+  rtl::SetRandSeed(o.seed);
+  MainScreen->N29->Click();
+  watch.SetEnabled(false);
+  EXPECT_EQ(problems, std::vector<std::string>{});
+  EXPECT_GT(checks, 20) << "the demo was watched move by move";
+  EXPECT_TRUE(mwtest::ErrorBoxes.empty());
+  ExpectFirstPlayerBack();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, DemoTiles,
+    // Seed 1 with free placement once laid a letter for which no tile was
+    // left (move 34).
+    ::testing::Values(DemoOptions{"Strength3FreePlacement", 3, true, false, 1},
+                      DemoOptions{"Strength3FreePlacementStarTakeOver", 3, true, true, 4},
+                      DemoOptions{"Strength3", 3, false, false, 2}),
+    [](const auto& c) { return std::string(c.param.title); });
 
 struct Stop {
   const char* title;

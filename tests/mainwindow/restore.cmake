@@ -3,6 +3,7 @@
 lexaro_test(mainwindow_restore_tests
   SOURCES
     ${CMAKE_SOURCE_DIR}/tests/common/ModalWatchdog.cpp
+    ${CMAKE_SOURCE_DIR}/tests/common/TileCheck.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MainTestEnv.cpp
     ${CMAKE_CURRENT_LIST_DIR}/play_env.cpp
     ${CMAKE_CURRENT_LIST_DIR}/restore_test.cpp

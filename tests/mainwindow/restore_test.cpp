@@ -27,6 +27,7 @@
 #include "platform/vcl/Timer.h"
 #include "play_env.h"
 #include "tests/common/ModalWatchdog.h"
+#include "tests/common/TileCheck.h"
 #include "windows/newgame.h"
 #include "windows/savegame.h"
 
@@ -222,10 +223,13 @@ class RestoreTest : public PlayTest {
 TEST_F(RestoreTest, SavedGameComesBackWholeAndPlaysOn) {
   PlayOpening();
   if (HasFatalFailure()) return;
+  const testcommon::TileKinds dealt = testcommon::TilesNow();
+  EXPECT_EQ(testcommon::TileProblems(dealt), std::vector<std::string>{});
   Save(1);
   EXPECT_EQ(SaveWindowShown, 1);
   ASSERT_TRUE(fs::exists(formats::SaveFileName(Players[1].Id, 1)));
   const GameSnapshot saved = GameSnapshot::Take();
+  const testcommon::TileLayout savedTiles = testcommon::TakeTileLayout();
 
   PlayOneRound();
   if (HasFatalFailure()) return;
@@ -234,6 +238,8 @@ TEST_F(RestoreTest, SavedGameComesBackWholeAndPlaysOn) {
   Restore(1);
   EXPECT_EQ(SaveWindowShown, 2);
   ExpectSameGame(saved, GameSnapshot::Take());
+  EXPECT_EQ(testcommon::LayoutDifferences(savedTiles, testcommon::TakeTileLayout()), std::vector<std::string>{});
+  EXPECT_EQ(testcommon::TileProblems(dealt), std::vector<std::string>{});
   EXPECT_EQ(MainScreen->Score1->Caption(), std::to_string(Players[1].Score));
   EXPECT_EQ(MainScreen->Score2->Caption(), std::to_string(Players[2].Score));
   EXPECT_EQ(Status(), "ВАШ ХОД, ИГРОК, СОСТАВЛЯЙТЕ СЛОВО !");
@@ -269,6 +275,70 @@ TEST_F(RestoreTest, SavedGameComesBackWholeAndPlaysOn) {
   for (int x = 1; x <= 15; ++x)
     for (int y = 1; y <= 15; ++y) onBoard += Board[x][y].Letter != kBlank;
   EXPECT_EQ(FaceDownTiles() + 14 - CountEmptyRackSlots(1) - CountEmptyRackSlots(2) + onBoard, 225);
+  EXPECT_EQ(testcommon::TileProblems(dealt), std::vector<std::string>{});
+  EXPECT_TRUE(mwtest::ErrorBoxes.empty());
+}
+
+// The player's own tile of a letter takes over the laid star that stands for
+// it; the board tile is then a plain letter for good, a save and a restore
+// included, and the set keeps its number of stars.
+TEST_F(RestoreTest, AStarTakenOverStaysALetterAcrossASaveAndRestore) {
+  PlayOpening();
+  if (HasFatalFailure()) return;
+  AllowStarReplace = true;
+  // One of the player's committed tiles was a star laid for its letter, and
+  // his rack holds that letter again (a tile of the rack takes it).
+  vcl::TImage* star = nullptr;
+  for (int x = 1; x <= 15 && !star; ++x)
+    if (Board[x][8].Letter != kBlank && CellImage(x, 8)->Hint().size() == 2 && CellImage(x, 8)->Hint()[1] == '1')
+      star = CellImage(x, 8);
+  ASSERT_NE(star, nullptr);
+  const char letter = star->Hint()[0];
+  star->SetHint(star->Hint() + static_cast<char>(kStar));
+  star->SetHelpContext(1);
+  auto giveLetter = [&](int slot) {
+    TRackTile& s = Racks[1][slot];
+    vcl::TImage* t = TileImageAt(s.Image);
+    s.Letter = static_cast<std::uint8_t>(letter);
+    t->SetHint(std::string(1, letter));
+    t->SetHelpContext(0);
+    return t;
+  };
+  vcl::TImage* mine = giveLetter(1);
+  const TRackTile home = Racks[1][1];
+  const testcommon::TileKinds dealt = testcommon::TilesNow();
+  ASSERT_EQ(testcommon::TileProblems(dealt), std::vector<std::string>{});
+
+  ClickTile(mine);
+  ClickTile(star);
+  ASSERT_EQ(mine->HelpContext(), 1) << "the carried tile became a star";
+  ClickAt(home.HomeLeft + 2, home.HomeTop + 2);
+  ASSERT_EQ(MovingTile, nullptr);
+  ASSERT_EQ(Racks[1][1].Letter, kStar);
+  EXPECT_EQ(star->HelpContext(), 0);
+  EXPECT_EQ(testcommon::TileProblems(dealt), std::vector<std::string>{});
+
+  Save(1);
+  const testcommon::TileLayout saved = testcommon::TakeTileLayout();
+  Restore(1);
+  EXPECT_EQ(testcommon::LayoutDifferences(saved, testcommon::TakeTileLayout()), std::vector<std::string>{});
+  EXPECT_EQ(testcommon::TileProblems(dealt), std::vector<std::string>{});
+
+  // The same letter carried onto the old star again takes nothing over.
+  vcl::TImage* again = giveLetter(2);
+  const testcommon::TileKinds now = testcommon::TilesNow();
+  ClickTile(again);
+  ClickTile(star);
+  EXPECT_EQ(again->HelpContext(), 0);
+  EXPECT_EQ(again->Hint(), std::string(1, letter));
+  ClickAt(Racks[1][2].HomeLeft + 2, Racks[1][2].HomeTop + 2);
+  EXPECT_EQ(MovingTile, nullptr);
+  EXPECT_EQ(testcommon::TileProblems(now), std::vector<std::string>{});
+
+  // And the game plays on.
+  PlayOneRound();
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(testcommon::TileProblems(now), std::vector<std::string>{});
   EXPECT_TRUE(mwtest::ErrorBoxes.empty());
 }
 

@@ -2,7 +2,10 @@
 // what the line-by-line search over the files chooses: from the same
 // self-play positions and random seed, both give the same candidates in the
 // same order, the same work file and the same game state afterwards.
+#include <numeric>
+
 #include "OpponentTest.h"
+#include "TileCheck.h"
 #include "platform/rtl/Cp1251.h"
 #include "platform/rtl/Random.h"
 
@@ -103,6 +106,9 @@ TEST_P(LiteralPacing, ChoosesExactlyWhatTheLineByLineSearchChooses) {
     const Outcome literal = MoveFrom(positions[i], seed, true);
     EXPECT_EQ(fast.candidates, literal.candidates) << "position " << i;
     EXPECT_TRUE(fast == literal) << "position " << i;
+    // Every letter the move laid came from a tile of the rack.
+    const testcommon::TileKinds tiles = testcommon::TilesNow();
+    EXPECT_EQ(std::accumulate(tiles.begin(), tiles.end(), 0), 225) << "position " << i;
     laid += fast.log != LogOf(positions[i].LaidWords);
   }
   // The positions exercise laying, not only exchanges.
@@ -120,7 +126,10 @@ INSTANTIATE_TEST_SUITE_P(
                       PacingCase{"Strength3Extended", 3, "extended", "", false, false, 27},
                       PacingCase{"Strength3ThemesRepeats", 3, "", "НХМДЗ", false, true, 28},
                       PacingCase{"Strength3Free", 3, "", "", true, false, 29},
-                      PacingCase{"Strength3FreeRepeats", 3, "", "", true, true, 62}),
+                      PacingCase{"Strength3FreeRepeats", 3, "", "", true, true, 62},
+                      // A move whose later trial wants the tile a queued
+                      // cross word still needs (move 13).
+                      PacingCase{"Strength3FreeRepeatsQueuedTile", 3, "", "", true, true, 57}),
     [](const ::testing::TestParamInfo<PacingCase>& i) { return std::string(i.param.name); });
 
 }  // namespace

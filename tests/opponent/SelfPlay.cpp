@@ -13,6 +13,7 @@
 #include "opponent/VirtOpp.h"
 #include "platform/rtl/Cp1251.h"
 #include "platform/rtl/Random.h"
+#include "platform/vcl/Controls.h"
 
 namespace selfplay {
 
@@ -57,7 +58,32 @@ void DrawLetters(std::uint8_t Player) {
     } while (Board[x][y].BagLetter == kBlank);
     t.Letter = Board[x][y].BagLetter;
     Board[x][y].BagLetter = kBlank;
+    for (std::size_t k = 0; k < TileImages.size(); ++k) {
+      vcl::TImage* tile = TileImages[k];
+      if (tile->Tag() != -1 || tile->Left() != CellLeft(x) || tile->Top() != CellTop(y)) continue;
+      tile->SetBounds(t.HomeLeft, t.HomeTop, tile->Width(), tile->Height());
+      tile->SetTag(Player);
+      tile->SetVisible(true);
+      t.Image = static_cast<std::int16_t>(k);
+      break;
+    }
   }
+}
+
+TilePictures::TilePictures() {
+  for (int k = 0; k < 225; ++k) {
+    auto* tile = new vcl::TImage(nullptr);
+    tile->SetBounds(0, 0, 24, 24);
+    tile->SetTag(-1);
+    TileImages.push_back(tile);
+  }
+}
+
+TilePictures::~TilePictures() {
+  for (vcl::TImage* t : TileImages) delete t;
+  TileImages.clear();
+  MoveImages.clear();
+  MovingTile = nullptr;
 }
 
 namespace {
@@ -129,7 +155,23 @@ void SeedGame(std::uint32_t Seed) {
   // leaves it and the whole face-down field.
   ClearBoard();
   InitBonusCells();
+  SetRackPositions();
+  // The pictures are laid on the face-down cells in board order, so that
+  // they take nothing from the random draws of the deal.
+  std::vector<vcl::TImage*> pictures;
+  pictures.swap(TileImages);
   ShuffleTiles();
+  pictures.swap(TileImages);
+  std::size_t k = 0;
+  for (int x = 1; x <= 15; ++x)
+    for (int y = 1; y <= 15; ++y) {
+      if (k >= TileImages.size()) break;
+      vcl::TImage* t = TileImages[k++];
+      const std::uint8_t letter = Board[x][y].BagLetter;
+      t->SetBounds(CellLeft(x), CellTop(y), t->Width(), t->Height());
+      t->SetHint(std::string(1, static_cast<char>(letter)));
+      t->SetHelpContext(letter == kStar ? 1 : 0);
+    }
   DemoMode = true;
   DrawLetters(1);
   DrawLetters(2);

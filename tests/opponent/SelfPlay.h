@@ -20,8 +20,21 @@ std::string W(std::string_view utf8);
 // Every shared global the search reads, reset to an empty board of a new
 // game (plain cells, centre 6, no tiles, no words, strength 2, all words).
 void ResetGameState();
-// Fills the player's empty rack slots with random face-down tiles.
+// Fills the player's empty rack slots with random face-down tiles (with the
+// tile pictures, each slot takes the picture lying on the tile's cell).
 void DrawLetters(std::uint8_t Player);
+
+// The game's 225 tile pictures, without a window, for as long as this lives:
+// the computer's moves then fly, lay, commit and take over real tiles as in
+// the game, and the whole tile set can be checked. A seed plays the same game
+// with them as without.
+class TilePictures {
+ public:
+  TilePictures();
+  ~TilePictures();
+  TilePictures(const TilePictures&) = delete;
+  TilePictures& operator=(const TilePictures&) = delete;
+};
 int TilesInBag();
 
 // One computer move and what it changed.

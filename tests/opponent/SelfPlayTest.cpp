@@ -1,11 +1,16 @@
 // Two computer players on the default dictionary play until the face-down
 // field is empty: every word they lay is a dictionary word, every word they
 // log is on the board at its span, every run through a new tile is logged
-// (under free placement: every new tile lies in a logged word), and every
-// score matches a recount made here from the letters and the premium layout.
+// (under free placement: every new tile lies in a logged word), every score
+// matches a recount made here from the letters and the premium layout, and
+// after every move the game's tiles are the set it was dealt, each in one
+// place.
 #include <map>
+#include <set>
 
 #include "OpponentTest.h"
+#include "TileCheck.h"
+#include "platform/vcl/Controls.h"
 
 using namespace opptest;
 
@@ -17,15 +22,39 @@ struct GameCase {
   std::uint32_t seed;
   bool freePlacement = false;
   bool allowRepeats = false;
+  bool starTakeOver = false;
 };
+
+void PrintTo(const GameCase& c, std::ostream* os) {
+  *os << "strength " << c.intellect << " stock \"" << c.stock << "\" seed " << c.seed << (c.freePlacement ? " free" : "")
+      << (c.allowRepeats ? " repeats" : "") << (c.starTakeOver ? " stars" : "");
+}
 
 class SelfPlay : public OpponentTest, public ::testing::WithParamInterface<GameCase> {
  protected:
   void SetUp() override {
     OpponentTest::SetUp();
     ASSERT_TRUE(CopyDefaultDictionary()) << "the default dictionary is built";
+    // The frames an exchange shows on the tiles it gives back.
+    const std::filesystem::path from = std::filesystem::path(LEXARO_PROGRAM_DIR) / "GRAFIX" / "ANIMATIO";
+    std::filesystem::create_directories("GRAFIX/ANIMATIO");
+    for (int n = 1; n <= 3; ++n) {
+      const std::string gif = "explos" + std::to_string(n) + ".gif";
+      ASSERT_TRUE(std::filesystem::exists(from / gif)) << "the game's pictures are built";
+      std::filesystem::copy_file(from / gif, std::filesystem::path("GRAFIX/ANIMATIO") / gif);
+    }
   }
 };
+
+// The tile pictures of the committed stars on the board.
+std::set<int> LaidStars() {
+  std::set<int> stars;
+  for (int x = 1; x <= 15; ++x)
+    for (int y = 1; y <= 15; ++y)
+      if (const vcl::TImage* t = CellImage(x, y); t && Board[x][y].Letter != kBlank && t->HelpContext() == 1)
+        stars.insert(Board[x][y].Image);
+  return stars;
+}
 
 // The word's points by the scoring rule, with premiums used once.
 int Recount(const TLaidWord& w, std::uint8_t (&bonus)[17][17]) {
@@ -54,9 +83,16 @@ int Recount(const TLaidWord& w, std::uint8_t (&bonus)[17][17]) {
 TEST_P(SelfPlay, EveryWordIsInTheDictionaryAndEveryScoreAddsUp) {
   const GameCase& c = GetParam();
   Intellect = static_cast<std::uint8_t>(c.intellect);
-  WordStock = std::string(c.stock) == "normal" ? std::string(1, '\x8E') : std::string();
+  const std::string stock = c.stock;
+  WordStock = stock == "normal" ? std::string(1, '\x8E') : stock == "extended" ? std::string(1, '\xC6') : "";
   FreePlacement = c.freePlacement;
   AllowRepeats = c.allowRepeats;
+  AllowStarReplace = c.starTakeOver;
+  const selfplay::TilePictures pictures;
+  testcommon::TileKinds dealt{};
+  std::vector<std::string> tileProblems;
+  int takeOvers = 0;
+  std::set<int> starsBefore;
   std::uint8_t bonus[17][17] = {};
   bool captured = false;
   // The log of each move checked against the board it left, when the next
@@ -65,7 +101,18 @@ TEST_P(SelfPlay, EveryWordIsInTheDictionaryAndEveryScoreAddsUp) {
   selfplay::Position before{};
   int moves = 0;
   auto checkLastMove = [&] {
-    if (moves == 0) return;
+    if (moves == 0) {
+      dealt = testcommon::TilesNow();
+      return;
+    }
+    // The first move that breaks the set says it; the later ones repeat it.
+    if (tileProblems.empty())
+      for (const std::string& p : testcommon::TileProblems(dealt))
+        tileProblems.push_back("after move " + std::to_string(moves) + ": " + p);
+    // A star taken over stays on the board as a plain letter.
+    const std::set<int> stars = LaidStars();
+    for (int k : starsBefore) takeOvers += !stars.contains(k);
+    starsBefore = stars;
     std::vector<TLaidWord> logged;
     for (int r = 1; r <= 100; ++r)
       if (before.LaidWords[r][before.Mover].Word.empty() && !LaidWords[r][before.Mover].Word.empty())
@@ -84,6 +131,10 @@ TEST_P(SelfPlay, EveryWordIsInTheDictionaryAndEveryScoreAddsUp) {
   });
   checkLastMove();
   EXPECT_EQ(mismatches, std::vector<std::string>{});
+  EXPECT_EQ(tileProblems, std::vector<std::string>{});
+  if (c.starTakeOver) {
+    EXPECT_GT(takeOvers, 0) << "the game takes a laid star over";
+  }
   ASSERT_FALSE(GameStopped);
   // The game ran until the face-down field was empty, or until both sides
   // could only exchange (the point where the game asks whether to go on).
@@ -145,6 +196,19 @@ INSTANTIATE_TEST_SUITE_P(Games, SelfPlay,
                                            // With free placement and repeats, a move whose check
                                            // met a word ending before the cell it scanned (62,
                                            // move 41).
-                                           GameCase{3, "", 62, true, true}));
+                                           GameCase{3, "", 62, true, true},
+                                           // Free placement at strength 3: a later trial that
+                                           // would use the tile a queued word is still to lay
+                                           // (234, move 5; 247, move 35).
+                                           GameCase{3, "", 234, true, true},
+                                           GameCase{3, "extended", 247, true},
+                                           // A trial that passes on a cross word alone, its own
+                                           // letters left in the working layer (249, move 23).
+                                           GameCase{3, "", 249, true, true, true},
+                                           // Stars taken over at every strength that takes them,
+                                           // and free placement at the lower strengths.
+                                           GameCase{3, "normal", 240, false, true, true},
+                                           GameCase{2, "", 256, true, true, true},
+                                           GameCase{1, "", 273, true}));
 
 }  // namespace
