@@ -233,13 +233,17 @@ TEST_P(DemoSettings, OpenInAWaitOfTheDemoWhichThenPlaysOnToItsEnd) {
   asker.SetEnabled(true);
 
   // Every wait after a move finds each tile once on the board, in the
-  // face-down field or in a rack.
-  int waits = 0, conservedWaits = 0;
+  // face-down field or in a rack, with the settings window's change or not.
+  int waits = 0;
+  testcommon::TileKinds dealt{};
+  std::vector<std::string> problems;
   const auto realPause = DemoPauseHandler;
   DemoPauseHandler = [&](std::uint16_t ms) {
     if (ms > 0) {
-      ++waits;
-      conservedWaits += playtest::AllTiles() == 225 && playtest::LaidThisTurn() == 0;
+      if (waits++ == 0) dealt = testcommon::TilesNow();
+      if (problems.empty())
+        for (const std::string& p : testcommon::TileProblems(dealt))
+          problems.push_back("wait " + std::to_string(waits) + ": " + p);
     }
     InTheWaitAfterAMove = ms > 0;
     realPause(ms);
@@ -280,7 +284,7 @@ TEST_P(DemoSettings, OpenInAWaitOfTheDemoWhichThenPlaysOnToItsEnd) {
   EXPECT_FALSE(ShowComputerWords);
   EXPECT_EQ(seen.volumeAfter, 37);
   EXPECT_GT(waits, 2);
-  EXPECT_EQ(conservedWaits, waits);
+  EXPECT_EQ(problems, std::vector<std::string>{});
   // The demo reached its score limit by itself.
   EXPECT_GE(std::max(Players[1].Score, Players[2].Score), 150);
   ExpectFirstPlayerBack();
