@@ -3,10 +3,6 @@
 // pacing of message pumps, the work files and the dictionary access.
 #include "opponent/VirtOpp.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <chrono>
 
 #include "game/ProcsUi.h"
@@ -38,24 +34,8 @@ bool literalPacing = false;
 constexpr auto kPumpEvery = std::chrono::milliseconds(4);
 std::chrono::steady_clock::time_point lastPump;
 
-// Work files are fixed names in the program folder: never follow a link
-// planted there, so a search cannot truncate some other file.
-void WriteWorkFile(const char* name, const std::vector<std::uint8_t>& bytes) {
-  int fd = ::open(name, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
-  if (fd < 0) throw rtl::EInOutError(rtl::IoErrorFromErrno(errno, name, rtl::ioFileNotFound), name);
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      const int err = errno;
-      ::close(fd);
-      throw rtl::EInOutError(rtl::IoErrorFromErrno(err, name, 101), name);
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  if (::close(fd) != 0) throw rtl::EInOutError(rtl::IoErrorFromErrno(errno, name, 101), name);
-}
+// Work files are fixed names in the program folder, scratch that nobody keeps.
+void WriteWorkFile(const char* name, const std::vector<std::uint8_t>& bytes) { rtl::WriteScratchFile(name, bytes); }
 
 // 17-byte records: the number of letters, then up to 16 letter codes.
 void WriteWordRecords(const char* name, const std::vector<std::string>& words) {
@@ -308,7 +288,7 @@ using namespace VirtOpp;
 bool ComputerMoveRunning() { return runningDepth > 0; }
 
 void EraseComputerWorkFiles() {
-  for (const char* name : {kPickedWordsFile, kFragmentsFile, kCandidatesFile}) ::unlink(name);
+  for (const char* name : {kPickedWordsFile, kFragmentsFile, kCandidatesFile}) rtl::DeleteFile(name);
 }
 
 namespace {
