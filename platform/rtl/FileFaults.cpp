@@ -7,6 +7,7 @@ namespace {
 
 long counted = 0;
 long failAtOp = 0;
+bool counting = true;
 std::function<void(long, FileOp, std::string_view)> watching;
 
 }  // namespace
@@ -41,6 +42,8 @@ void FailFileOperation(long failAt) {
     failAtOp = failAt;
 }
 
+void CountFileOperations(bool on) { counting = on; }
+
 long FileOperationCount() { return counted; }
 
 void WatchFileOperations(std::function<void(long, FileOp, std::string_view)> watcher) {
@@ -48,6 +51,7 @@ void WatchFileOperations(std::function<void(long, FileOp, std::string_view)> wat
 }
 
 int FileOperationFault(FileOp op, std::string_view name) {
+    if (!counting) return 0;
     const long n = ++counted;
     if (watching) watching(n, op, name);
     return n == failAtOp ? FaultErrno(op) : 0;

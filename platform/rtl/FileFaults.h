@@ -31,6 +31,9 @@ int FaultErrno(FileOp op);
 
 // Counts the operations from 1 again; the failAt-th fails (0: none fails).
 void FailFileOperation(long failAt);
+// While counting is off (a test looking at the files itself), operations
+// are neither counted, watched nor failed.
+void CountFileOperations(bool on);
 // The operations counted since.
 long FileOperationCount();
 // Called for every counted operation with its number, kind and the game name

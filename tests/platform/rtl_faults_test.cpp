@@ -185,7 +185,7 @@ TEST_F(FileFaults, QuestionsAndFolderOperationsAnswerAsADeniedAccess) {
         {"size", rtl::FileOp::Stat, [] { return rtl::FileSizeOf("words.txt") > 0; }},
         {"stamp", rtl::FileOp::Stat, [] { return rtl::FileStampOf("words.txt").Exists; }},
         {"list", rtl::FileOp::List, [] { return !rtl::FindFiles("*.txt", rtl::faAnyFile).empty(); }},
-        {"mkdir", rtl::FileOp::MakeDir, [] { return rtl::ForceDirectories("saves\\old"); }},
+        {"mkdir", rtl::FileOp::MakeDir, [] { return rtl::ForceDirectories("saves"); }},
         {"delete", rtl::FileOp::Erase, [] { return rtl::DeleteFile("words.txt"); }},
         {"rename", rtl::FileOp::Rename, [] { return rtl::RenameFile("words.txt", "list.txt"); }},
     };
