@@ -140,7 +140,8 @@ std::map<std::string, std::string> FolderFiles() {
       it.disable_recursion_pending();
       continue;
     }
-    if (!it->is_regular_file()) continue;
+    // a rewrite's temporary file is the writer's, not a file of the game
+    if (!it->is_regular_file() || rtl::IsTemporaryName(it->path().filename().string())) continue;
     std::ifstream in(it->path(), std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();
@@ -389,8 +390,10 @@ void Play(int step) {
           if (root.Items(i)->Name().rfind("contextitemdel", 0) == 0) return root.Items(i);
         return nullptr;
       };
-      RightClick(computersWord ? MoveImages.front() : CellImage(8, 8));
+      const vcl::TImage* tile = computersWord ? MoveImages.front() : CellImage(8, 8);
+      if (tile) RightClick(tile);
       Choose = nullptr;
+      Expect(tile != nullptr, "a word to exclude");
       PickLetters();
       Expect(fs::exists("diction.user.del.txt"), "the word is excluded");
       if (computersWord) Expect(ComputerTurns() == turns, "the computer moves again");
@@ -491,9 +494,10 @@ Played PlaySession(long failAt) {
       run.faults.push_back("changed " + name);
     }
   }
-  for (const auto& [name, bytes] : after)
-    if (rtl::IsTemporaryName(fs::path(name).filename().string())) run.faults.push_back("leftover " + name);
-  for (const std::string& b : mwtest::ErrorBoxes) run.shown.push_back(b);
+  for (const auto& it : fs::recursive_directory_iterator("."))
+    if (!it.is_symlink() && rtl::IsTemporaryName(it.path().filename().string()))
+      run.faults.push_back("leftover " + it.path().string());
+  for (const std::string& b : mwtest::ErrorBoxes) run.shown.push_back(U(b));
   run.boxes = mwtest::ErrorBoxes.size();
 
   vcl::SetPopupHook(nullptr);
@@ -514,6 +518,26 @@ Played PlaySession(long failAt) {
 std::string BoxOf(const Operation& o) {
   const int code = rtl::IoErrorFromErrno(rtl::FaultErrno(o.op), o.name, rtl::ioAccessDenied);
   return U(rtl::EInOutError(code, o.name).what());
+}
+
+// Findings known and not mended yet: a play whose failed operation matches
+// an entry (a part of its file's name, the step it fell in or any step) may
+// show the entry's faults, and the row lists it apart.
+struct Known {
+  const char* file;
+  int step;           // -1: any step
+  const char* fault;  // the start of the faults allowed ("": any)
+};
+const Known kKnown[] = {
+    {"", -2, ""},  // placeholder, never matches
+};
+
+bool IsKnown(const Operation& o, const std::string& fault) {
+  for (const Known& k : kKnown)
+    if ((k.step == -1 || k.step == o.step) && o.name.find(k.file) != std::string::npos &&
+        fault.rfind(k.fault, 0) == 0)
+      return true;
+  return false;
 }
 
 // A row fails the operations of its steps; a long step is shared by several
@@ -676,19 +700,27 @@ TEST_P(FileSweep, EverySessionGoesOnAfterAnyOneFileOperationFails) {
     const long n = c.failAt;
     const Operation& o = clean.ops[static_cast<std::size_t>(n - 1)];
     const std::string what = "operation " + std::to_string(n) + ", " + Describe(o);
-    if (run.ops.size() < static_cast<std::size_t>(n) || !(run.ops[static_cast<std::size_t>(n - 1)] == o)) {
+    const bool ended = !run.faults.empty() && run.faults.back().rfind("the program ended badly", 0) == 0;
+    if (!ended && (run.ops.size() < static_cast<std::size_t>(n) || !(run.ops[static_cast<std::size_t>(n - 1)] == o))) {
       ADD_FAILURE() << what << ": the session took another way before it";
       continue;
     }
     std::vector<std::string> faults = run.faults;
+    // The layer's own text, or the text of the reader that wraps it (a
+    // picture's "cannot open"): either names the file.
     if (Raises(o)) {
-      const std::string box = BoxOf(o);
-      // The standard box ends the text with a full stop.
-      if (std::find(run.shown.begin(), run.shown.end(), box) == run.shown.end() &&
-          std::find(run.shown.begin(), run.shown.end(), box + ".") == run.shown.end())
+      const std::string box = BoxOf(o), file = U(rtl::ExtractFileName(o.name));
+      if (std::none_of(run.shown.begin(), run.shown.end(),
+                       [&](const std::string& t) { return t.rfind(box, 0) == 0 || t.find(file) != std::string::npos; }))
         faults.insert(faults.begin(), "no box \"" + box + "\"");
     }
-    for (const std::string& f : faults) classes[f.substr(0, f.find(" ("))].push_back(std::to_string(n));
+    std::vector<std::string> unknown;
+    for (const std::string& f : faults) {
+      const bool known = IsKnown(o, f);
+      classes[(known ? "known: " : "") + f.substr(0, f.find(" ("))].push_back(std::to_string(n));
+      if (!known) unknown.push_back(f);
+    }
+    faults = unknown;
     EXPECT_TRUE(faults.empty()) << what << ":\n  " << [&] {
       std::string text;
       for (const std::string& f : faults) text += f + "\n  ";
