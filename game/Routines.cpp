@@ -135,7 +135,15 @@ void CheckMove(std::uint8_t Player, bool& Stopped, bool& Committing) {
           bool found = FindInDictionary(CurrentWord.view());
           if (DictOptions[0]) {
             HighlightWord(0, w.first, w.last, w.line, dir);
-            const bool added = CheckUserWordLists(found, at.dx, at.dy);
+            bool added = false;
+            try {
+              added = CheckUserWordLists(found, at.dx, at.dy);
+            } catch (...) {
+              // A list that cannot be read or written: the word's tiles lose
+              // their mark and show again before the error reaches its box.
+              HighlightWord(1, w.first, w.last, w.line, dir);
+              throw;
+            }
             HighlightWord(1, w.first, w.last, w.line, dir);
             if (added) found = true;
           }

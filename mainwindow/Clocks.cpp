@@ -222,7 +222,7 @@ bool TMainScreen::MoveTimeOut() {
     HintUsed = false;
     s_button->SetEnabled(false);
     l_button->SetEnabled(false);
-    ComputerMove(CurrentPlayer, 1, GameStopped);
+    ComputerTurn();
     s_button->SetEnabled(true);
     l_button->SetEnabled(true);
     if (GameStopped) {

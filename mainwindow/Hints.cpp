@@ -49,21 +49,6 @@ void PlaceAtCorner(vcl::TForm* w, const vcl::TForm* main) {
   if (w) w->SetBounds(main->Left(), main->Top(), w->Width(), w->Height());
 }
 
-// Appends every placement the search left in its work file to Hints.
-void ReadHintCandidates() {
-  CandidatesFile.Reset(true);
-  const std::int64_t n = CandidatesFile.FileSize();
-  std::uint8_t buf[TCandidate::Size];
-  for (std::int64_t i = 0; i < n; ++i) {
-    CandidatesFile.Seek(i);
-    CandidatesFile.Read(buf);
-    TCandidate c;
-    c.Read(buf);
-    Hints.push_back(c);
-  }
-  CandidatesFile.Close();
-}
-
 }  // namespace
 
 void TMainScreen::HintButtonClick(vcl::TObject* Sender) { N33Click(Sender); }
@@ -86,6 +71,11 @@ void TMainScreen::N33Click(vcl::TObject*) {
   DropShadow(HintButton, false);
   Glow(HintButton, true);
 
+  // The hint of this turn is taken before the search; a search that fails
+  // gives it back with its captions.
+  const bool hintWasUsed = HintUsed;
+  const std::uint8_t hintsBefore = HintsLeft;
+  const std::string menuCaption = N33->Caption(), buttonHint = HintButton->Hint();
   if (!HintUsed) {
     const std::string n = rtl::Ansi("Кнопочка \"Подсказка\"");
     if (HintsLeft > 0 && HintAllowance < kUnlimitedHints) {
@@ -148,6 +138,10 @@ void TMainScreen::N33Click(vcl::TObject*) {
     // of it back before the error reaches its box: the game must not stay in
     // the search phase at the highest strength with its menus disabled.
     const OnError searchFailed([&] {
+      HintUsed = hintWasUsed;
+      HintsLeft = hintsBefore;
+      N33->SetCaption(menuCaption);
+      HintButton->SetHint(buttonHint);
       enableSaving();
       restartClock();
       endSearch();
@@ -157,14 +151,8 @@ void TMainScreen::N33Click(vcl::TObject*) {
   }
 
   enableSaving();
-  // A work file that cannot be read is reported, and the hint still ends:
-  // the game must not stay in the search phase.
-  try {
-    ReadHintCandidates();
-  } catch (const std::exception& e) {
-    if (CandidatesFile.IsOpen()) CandidatesFile.Close();
-    if (vcl::Application) vcl::Application->ShowException(e);
-  }
+  // Every placement the search offered, for the deduction when one is laid.
+  Hints.insert(Hints.end(), VirtOpp::Candidates.begin(), VirtOpp::Candidates.end());
   restartClock();
   if (SkipRequested) RecallLaidTiles();
   endSearch();

@@ -144,6 +144,9 @@ class TMainScreen : public vcl::TForm {
   // Turns: step 0 refills the current player's rack, step 1 passes the turn
   // (and runs the computer's whole move when it is next).
   void NextTurn(std::uint8_t Player, std::uint8_t Step);
+  // The computer's move for the current player. An error inside it is
+  // reported and counts as a pass: the game is as before the move.
+  void ComputerTurn();
   void DrawLettersAuto(std::uint8_t Player);
   // Kind 13 a face-down tile of cell (X, Y), kind 12 a tile laid there in this turn.
   void FlyTileToRack(std::uint8_t Kind, std::uint8_t Player, std::uint8_t X, std::uint8_t Y);

@@ -1,6 +1,7 @@
 // Start-up: everything the game needs, loaded in a fixed order while the
 // splash window counts the steps.
 #include <algorithm>
+#include <exception>
 #include <vector>
 
 #include "formats/SaveRecord.h"
@@ -246,7 +247,14 @@ void TMainScreen::FormCreate(vcl::TObject*) {
   audio::SetVolume(SoundVolume);
   SetMidiVolume(static_cast<std::uint32_t>(MusicVolume) * 655 | (static_cast<std::uint32_t>(MusicVolume) * 655) << 16);
 
-  MakeSongList();
+  try {
+    MakeSongList();
+  } catch (const std::exception& e) {
+    // A list that cannot be written (a full disk, a folder the player cannot
+    // write) is reported; the start goes on without one, as without a list
+    // that cannot be read.
+    vcl::Application->ShowException(e);
+  }
 
   // The settings file keeps the hints per game in the hints-left field.
   HintAllowance = HintsLeft;

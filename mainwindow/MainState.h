@@ -40,7 +40,8 @@ extern IndexedArray<IndexedArray<vcl::TBitmap*, 1, 4>, 1, 3> SlotFrames;  // [sl
 // The help file's viewer.
 extern help::THookHelpSystem* HelpHook;
 
-// Work files of the computer search, bound at start-up, emptied and erased at exit.
+// Work files the search of earlier versions left in the program folder; the
+// search keeps its lists in memory now. Bound at start-up, erased at exit.
 inline constexpr std::size_t kCandidateRecordSize = 20;
 inline constexpr std::size_t kWordRecordSize = 17;
 extern rtl::RecordFile CandidatesFile;   // "~cldwrds.tmp"

@@ -148,7 +148,13 @@ void TMainScreen::N4Click(vcl::TObject*) {
 void TMainScreen::N5Click(vcl::TObject* Sender) {
   if (SaveCommandRefused()) return;
   const TCommandGate::Hold command(Commands);
-  SavePlayerProfile(Players[1].Name.view());
+  // Restoring only reads: a profile that cannot be written (a full disk) is
+  // reported, and the player still restores his game.
+  try {
+    SavePlayerProfile(Players[1].Name.view());
+  } catch (const std::exception& e) {
+    Report(e);
+  }
   const TPlayer before = Players[1];
   const int item = RestoreItemPosition(Sender);
   if (item >= 0) {

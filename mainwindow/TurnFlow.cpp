@@ -1,7 +1,11 @@
 // The turn flow: refilling a rack from the face-down field, passing the turn
 // (with the computer's whole move inside), the flight of one tile to a rack
 // slot, and the rise and sink of the command pictures.
+#include <cstring>
+#include <exception>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "game/Errormes.h"
 #include "game/Procs.h"
@@ -162,6 +166,118 @@ void TMainScreen::DrawLettersAuto(std::uint8_t Player) {
   SetScreenCursor(vcl::crDefault);
 }
 
+namespace {
+
+// What the computer's move may change: the board with the face-down field,
+// the racks, scores and logs, the tile pictures, the portraits' word lists
+// and the score labels.
+class GameBeforeComputerMove {
+ public:
+  GameBeforeComputerMove(vcl::TLabel* score1, vcl::TLabel* score2, vcl::TImage* display1, vcl::TImage* display2)
+      : racks_(Racks), players_(Players), laidWords_(LaidWords) {
+    std::memcpy(board_, Board, sizeof board_);
+    std::memcpy(marks_, WordMarks, sizeof marks_);
+    for (vcl::TImage* t : TileImages) tiles_.push_back(Tile::Of(t));
+    for (vcl::TImage* portrait : {Player1ImageRef, Player2ImageRef})
+      if (portrait) portraits_.emplace_back(portrait, portrait->Hint());
+    for (vcl::TLabel* l : {score1, score2})
+      if (l) labels_.push_back({l, l->Caption(), l->Font().Color()});
+    for (vcl::TImage* d : {display1, display2})
+      if (d) displays_.push_back(Picture::Of(d));
+  }
+
+  void PutBack() const {
+    std::memcpy(Board, board_, sizeof board_);
+    std::memcpy(WordMarks, marks_, sizeof marks_);
+    Racks = racks_;
+    Players = players_;
+    LaidWords = laidWords_;
+    for (std::size_t i = 0; i < tiles_.size() && i < TileImages.size(); ++i) tiles_[i].PutBack(TileImages[i]);
+    // The search began by ending the undo of the last move (the "new" marks
+    // and the moved tiles); nothing of this move is there to undo either.
+    MoveImages.clear();
+    for (const auto& [portrait, hint] : portraits_) portrait->SetHint(hint);
+    for (const Label& l : labels_) {
+      l.label->SetCaption(l.caption);
+      l.label->Font().SetColor(l.colour);
+      l.label->Repaint();
+    }
+    for (const Picture& d : displays_) d.PutBack();
+  }
+
+ private:
+  struct Picture {
+    vcl::TImage* image;
+    std::shared_ptr<vcl::TPicture> picture;
+    static Picture Of(vcl::TImage* t) {
+      auto p = std::make_shared<vcl::TPicture>();
+      p->Assign(&t->Picture());
+      return {t, p};
+    }
+    void PutBack() const {
+      image->Picture().Assign(picture.get());
+      image->Repaint();
+    }
+  };
+  struct Tile {
+    Picture picture;
+    int left, top, width, height, tag, helpContext;
+    std::string hint, keyword;
+    bool enabled, visible, transparent;
+    static Tile Of(vcl::TImage* t) {
+      return {Picture::Of(t), t->Left(),        t->Top(),         t->Width(),   t->Height(),
+              t->Tag(),       t->HelpContext(), t->Hint(),        t->HelpKeyword(), t->Enabled(),
+              t->Visible(),   t->Transparent()};
+    }
+    void PutBack(vcl::TImage* t) const {
+      t->SetTransparent(transparent);
+      picture.PutBack();
+      t->SetBounds(left, top, width, height);
+      t->SetTag(tag);
+      t->SetHint(hint);
+      t->SetHelpContext(helpContext);
+      t->SetHelpKeyword(tag == -2 ? std::string() : keyword);
+      t->SetEnabled(enabled);
+      t->SetVisible(visible);
+    }
+  };
+  struct Label {
+    vcl::TLabel* label;
+    std::string caption;
+    TColor colour;
+  };
+
+  TBoardCell board_[17][17];
+  std::uint8_t marks_[17][17];
+  IndexedArray<IndexedArray<TRackTile, 1, 7>, 1, 4> racks_;
+  IndexedArray<TPlayer, 1, 4> players_;
+  IndexedArray<IndexedArray<TLaidWord, 1, 4>, 1, 100> laidWords_;
+  std::vector<Tile> tiles_;
+  std::vector<std::pair<vcl::TImage*, std::string>> portraits_;
+  std::vector<Label> labels_;
+  std::vector<Picture> displays_;
+};
+
+}  // namespace
+
+void TMainScreen::ComputerTurn() {
+  const GameBeforeComputerMove before(Score1, Score2, ScoreDisplay1, ScoreDisplay2);
+  try {
+    ComputerMove(CurrentPlayer, 1, GameStopped);
+  } catch (const std::exception& e) {
+    // A dictionary or list that cannot be read or written: the computer
+    // passes, with everything as it was before its move, so that the player
+    // can go on (or save and end) while the cause lasts. A demonstration has
+    // nobody to hand the turn to, so the error ends it.
+    before.PutBack();
+    if (FreePlacement) FreeWordFrames();
+    if (DemoMode) GameStopped = true;
+    SetScreenCursor(vcl::crArrow);
+    Invalidate();
+    if (vcl::Application) vcl::Application->ShowException(e);
+  }
+}
+
 void TMainScreen::NextTurn(std::uint8_t, std::uint8_t Step) {
   if (GameStopped) return;
   for (vcl::TImage* b : {GoButton1, ChangeButton1, GoButton2, ChangeButton2, HintButton, PreviewButton})
@@ -199,7 +315,7 @@ void TMainScreen::NextTurn(std::uint8_t, std::uint8_t Step) {
       for (vcl::TMenuItem* m : {N1, N30, N11}) m->SetEnabled(false);
     s_button->SetEnabled(false);
     l_button->SetEnabled(false);
-    ComputerMove(CurrentPlayer, 1, GameStopped);
+    ComputerTurn();
     if (GameStopped) {
       EndGame();
       return;

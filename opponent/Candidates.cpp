@@ -191,7 +191,6 @@ void CollectDictionaryWords(std::uint8_t Mode) {
   // centre on the first move and read as a word of its own.
   if (LiteralPacing()) {
     CollectLiterally(Mode, pool, counts);
-    WritePickedWords();
     return;
   }
   const Prefilter pre(counts);
@@ -204,10 +203,7 @@ void CollectDictionaryWords(std::uint8_t Mode) {
       for (std::size_t j = 0; j < info.size(); ++j) {
         if (++seen % kPumpStride == 0) {
           PumpMessages();
-          if (SkipRequested) {
-            WritePickedWords();
-            return;
-          }
+          if (SkipRequested) return;
         }
         const EntryInfo& e = info[j];
         if (e.Length < 2 || !pre.stockPass[e.Stock] || !pre.MayFit(e.Letters, pre.poolBits)) continue;
@@ -281,7 +277,6 @@ void CollectDictionaryWords(std::uint8_t Mode) {
       }
     }
   }
-  WritePickedWords();
 }
 
 void ScanLineFragments(std::uint8_t X, std::uint8_t Y, std::uint8_t Dir) {
@@ -297,10 +292,7 @@ void ScanLineFragments(std::uint8_t X, std::uint8_t Y, std::uint8_t Dir) {
   int p = Dir == 1 ? X : Y;
   auto cell = [&](int q) -> const TBoardCell& { return LineCell(Dir, line, q); };
   while (p < 15) {
-    if (GameStopped) {
-      WriteFragments();
-      return;
-    }
+    if (GameStopped) return;
     while (p <= 15 && cell(p).Letter == kBlank) ++p;
     if (p < 16 && cell(p + 1).Letter != kBlank) {
       std::string fragment;
@@ -321,7 +313,6 @@ void ScanLineFragments(std::uint8_t X, std::uint8_t Y, std::uint8_t Dir) {
       ++p;
     }
   }
-  WriteFragments();
   if (Fragments.empty()) return;
   LetterPool = RackLetters(CurrentPlayer);
   CollectDictionaryWords(2);

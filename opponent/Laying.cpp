@@ -306,7 +306,6 @@ void SortCandidatesByScore() {
   // Descending by estimate; equal estimates keep the order they were found in.
   std::stable_sort(Candidates.begin(), Candidates.end(),
                    [](const TCandidate& a, const TCandidate& b) { return a.Score > b.Score; });
-  WriteCandidates();
   rtl::Randomize();
   if (rtl::Random(100) < 33)
     PlaySample(SndIsWord1);

@@ -1,6 +1,6 @@
 // The computer move driver: snapshot, star take-over, the row and column
 // scans, the first move, and the hand-over to choosing and laying; also the
-// pacing of message pumps, the work files and the dictionary access.
+// pacing of message pumps and the dictionary access.
 #include "opponent/VirtOpp.h"
 
 #include <chrono>
@@ -33,20 +33,6 @@ bool literalPacing = false;
 // Real time, whatever the game clock does: the pump keeps the window alive.
 constexpr auto kPumpEvery = std::chrono::milliseconds(4);
 std::chrono::steady_clock::time_point lastPump;
-
-// Work files are fixed names in the program folder, scratch that nobody keeps.
-void WriteWorkFile(const char* name, const std::vector<std::uint8_t>& bytes) { rtl::WriteScratchFile(name, bytes); }
-
-// 17-byte records: the number of letters, then up to 16 letter codes.
-void WriteWordRecords(const char* name, const std::vector<std::string>& words) {
-  std::vector<std::uint8_t> bytes(words.size() * 17, 0);
-  for (std::size_t i = 0; i < words.size(); ++i) {
-    const std::size_t n = std::min<std::size_t>(words[i].size(), 16);
-    bytes[i * 17] = static_cast<std::uint8_t>(n);
-    for (std::size_t j = 0; j < n; ++j) bytes[i * 17 + 1 + j] = static_cast<std::uint8_t>(words[i][j]);
-  }
-  WriteWorkFile(name, bytes);
-}
 
 struct RunningGuard {
   RunningGuard() { ++runningDepth; }
@@ -176,9 +162,6 @@ bool SearchLine(std::uint8_t Player, std::uint8_t Dir, bool& Stopped, bool& anyA
   return true;
 }
 
-// A search that ends early still leaves the candidates found so far.
-void EndEarly() { WriteCandidates(); }
-
 }  // namespace
 
 void PumpMessages() {
@@ -188,31 +171,6 @@ void PumpMessages() {
     lastPump = now;
   }
   ProcessMessages();
-}
-
-// During a search the two word lists change for every line and nobody else
-// reads their files: they are written once the search is over.
-namespace {
-bool pickedPending = false, fragmentsPending = false;
-void FlushWordLists() {
-  if (pickedPending) WriteWordRecords(kPickedWordsFile, PickedWords);
-  if (fragmentsPending) WriteWordRecords(kFragmentsFile, Fragments);
-  pickedPending = fragmentsPending = false;
-}
-}  // namespace
-
-void WritePickedWords() {
-  pickedPending = true;
-  if (!ComputerMoveRunning()) FlushWordLists();
-}
-void WriteFragments() {
-  fragmentsPending = true;
-  if (!ComputerMoveRunning()) FlushWordLists();
-}
-void WriteCandidates() {
-  std::vector<std::uint8_t> bytes(Candidates.size() * TCandidate::Size, 0);
-  for (std::size_t i = 0; i < Candidates.size(); ++i) Candidates[i].Write(bytes.data() + i * TCandidate::Size);
-  WriteWorkFile(kCandidatesFile, bytes);
 }
 
 void SetLiteralPacing(bool On) { literalPacing = On; }
@@ -287,21 +245,14 @@ using namespace VirtOpp;
 
 bool ComputerMoveRunning() { return runningDepth > 0; }
 
-void EraseComputerWorkFiles() {
-  for (const char* name : {kPickedWordsFile, kFragmentsFile, kCandidatesFile}) rtl::DeleteFile(name);
-}
-
 namespace {
 void Search(std::uint8_t Player, std::uint8_t Mode, bool& Stopped);
 }
 
 void ComputerMove(std::uint8_t Player, std::uint8_t Mode, bool& Stopped) {
-  {
-    RunningGuard running;
-    const DictionarySearch dictionaries;
-    Search(Player, Mode, Stopped);
-  }
-  FlushWordLists();
+  RunningGuard running;
+  const DictionarySearch dictionaries;
+  Search(Player, Mode, Stopped);
 }
 
 namespace {
@@ -330,34 +281,32 @@ void Search(std::uint8_t Player, std::uint8_t Mode, bool& Stopped) {
   if (AllowStarReplace && Mode == 1 && Intellect > 1) TakeOverStars(Player);
 
   Candidates.clear();
-  WriteCandidates();
 
   for (int y = 1; y <= 15; ++y) {
     ScanY = static_cast<std::uint8_t>(y);
     if (markers) PlaceMarkers(178, 28 * ScanY + 43, 609, 28 * ScanY + 43);
-    if (!SearchLine(Player, 1, Stopped, anyAnchor)) return EndEarly();
+    if (!SearchLine(Player, 1, Stopped, anyAnchor)) return;
   }
   for (int x = 1; x <= 15; ++x) {
     ScanX = static_cast<std::uint8_t>(x);
     if (markers) PlaceMarkers(28 * ScanX + 169, 49, 28 * ScanX + 169, 482);
-    if (!SearchLine(Player, 2, Stopped, anyAnchor)) return EndEarly();
+    if (!SearchLine(Player, 2, Stopped, anyAnchor)) return;
   }
   if (!anyAnchor && FirstMove) {
     LetterPool.clear();
     LetterPool += RackLetters(Player);
     CollectDictionaryWords(1);
     PlaceCandidates(Player, static_cast<std::uint8_t>(rtl::Random(2) + 1));
-    if (Stopped) return EndEarly();
+    if (Stopped) return;
   }
   // A search broken off inside a line (the word scans end on the same flags)
   // ends here too, without the message.
-  if (SkipRequested) return EndEarly();
+  if (SkipRequested) return;
 
   if (Candidates.empty() && HintUsed) {
     PlaySample(SndError);
     ShowMessageAt(240, 200, rtl::Ansi("SORRY! НЕТ ВАРИАНТОВ. ВАМ РЕКОМЕНДУЕТСЯ ЗАМЕНИТЬ БУКВЫ "));
   }
-  WriteCandidates();
   CheckScoreLimit(Stopped);
   if (Mode == 2) return;
 

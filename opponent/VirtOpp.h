@@ -1,12 +1,12 @@
 // VirtOpp: the computer opponent. It searches the dictionaries for a
 // placement on the board, chooses, checks and lays its move through the
 // routines of the rules, or exchanges letters when nothing fits; in hint mode
-// it shows the candidates to the human and leaves them in "~cldwrds.tmp".
+// it shows the candidates to the human and leaves them in Candidates.
 //
-// The search keeps its three work lists in memory and writes each work file
-// once it is complete, so the files look to the rest of the game as they
-// always did. Messages are pumped every few milliseconds of real time, not
-// once per dictionary line.
+// The search keeps its three work lists in memory only: they are scratch
+// nobody keeps, and a program folder the player cannot write (or a full
+// disk) must not stop the computer. Messages are pumped every few
+// milliseconds of real time, not once per dictionary line.
 #pragma once
 
 #include <cstdint>
@@ -23,18 +23,10 @@ void ComputerMove(std::uint8_t Player, std::uint8_t Mode, bool& Stopped);
 
 // True while a ComputerMove call is under way (it may be pumping messages).
 // The main window refuses or defers its close until this is false, because
-// closing frees the tile pictures and work files the search still uses.
+// closing frees the tile pictures the search still uses.
 bool ComputerMoveRunning();
 
-// Shutdown: the three work files are erased ("~pkdwrds.tmp", "~addwrds.tmp",
-// "~cldwrds.tmp", in this order); a missing one is no error.
-void EraseComputerWorkFiles();
-
 namespace VirtOpp {
-
-inline constexpr const char* kPickedWordsFile = "~pkdwrds.tmp";
-inline constexpr const char* kFragmentsFile = "~addwrds.tmp";
-inline constexpr const char* kCandidatesFile = "~cldwrds.tmp";
 
 // Module state of the search (the line being searched and its anchors).
 extern std::uint8_t ScanX, ScanY;
@@ -44,10 +36,11 @@ extern bool FirstMove;
 // Words accepted for the move and not yet laid.
 extern IndexedArray<TMoveWord, 1, 7> MoveWords;
 
-// The work lists behind the three work files, in file order.
-extern std::vector<std::string> PickedWords;  // "~pkdwrds.tmp", up to 16 letters each
-extern std::vector<std::string> Fragments;    // "~addwrds.tmp", up to 16 letters each
-extern std::vector<TCandidate> Candidates;    // "~cldwrds.tmp"
+// The three work lists: the words picked for a line, the fragments of a
+// line (both up to 16 letters each), and the candidate placements.
+extern std::vector<std::string> PickedWords;
+extern std::vector<std::string> Fragments;
+extern std::vector<TCandidate> Candidates;
 
 // Dictionary words for one line: Mode 1 words made of LetterPool, Mode 2
 // words containing (or, with free placement, overlapping) a fragment.
@@ -84,10 +77,6 @@ void ComputerExchangeLetters(std::uint8_t Player, bool& Stopped);
 // Pumps pending messages when a few milliseconds have passed since the last
 // pump (every call in the literal pacing).
 void PumpMessages();
-// Writes a work list to its file now.
-void WritePickedWords();
-void WriteFragments();
-void WriteCandidates();
 
 // Measurement baseline for the benchmark only: read every dictionary file
 // from disk line by line at every scan and lookup, and pump once per line, as

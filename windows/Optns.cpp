@@ -3,6 +3,8 @@
 // option.
 #include "windows/Optns.h"
 
+#include <exception>
+
 #include "game/Procs.h"
 #include "mainwindow/MainState.h"
 #include "platform/audio/Audio.h"
@@ -351,6 +353,17 @@ void TOptions::FormClose(TObject*, TCloseAction& Action) {
     Action = caNone;
     return;
   }
+  // The play list is written first: one that cannot be written (a full disk,
+  // a folder the player cannot write) is reported, and the window stays
+  // open with every edit, as the word lists do after a failed write.
+  try {
+    SavePlayList();
+  } catch (const std::exception& e) {
+    PageControl1->SetActivePage(TabSheet4);
+    if (Application) Application->ShowException(e);
+    Action = caNone;
+    return;
+  }
 
   ShowComputerWords = CheckBox1->Checked();
   Shadows = CheckBox3->Checked();
@@ -396,7 +409,6 @@ void TOptions::FormClose(TObject*, TCloseAction& Action) {
 
   DictOptions[1] = RadioButton21->Checked() ? 1 : RadioButton20->Checked() ? 2 : 0;
   RebuildGameLimit();
-  SavePlayList();
 }
 
 void TOptions::FormKeyPress(TObject*, char& Key) {

@@ -429,11 +429,18 @@ TEST_F(ErrorExitTest, AHintLeftByADictionaryErrorPutsTheGameBack) {
   ASSERT_EQ(CurrentPlayer, 1);
   LayRackWord();
   Intellect = 1;
+  const int hintsLeft = HintsLeft;
+  const std::string caption = MainScreen->N33->Caption(), hint = MainScreen->HintButton->Hint();
+  ASSERT_GT(hintsLeft, 0);
   {
     MissingFile missing("DICT");
     Press(MainScreen->HintButton);
   }
   ASSERT_EQ(mwtest::ErrorBoxes.size(), 1u) << "the file error reached its box";
+  EXPECT_EQ(HintsLeft, hintsLeft) << "a hint that offered nothing costs nothing";
+  EXPECT_EQ(U(MainScreen->N33->Caption()), U(caption));
+  EXPECT_EQ(U(MainScreen->HintButton->Hint()), U(hint));
+  EXPECT_FALSE(HintUsed);
   EXPECT_EQ(Intellect, 1) << "the strength is given back";
   EXPECT_EQ(GamePhase, 12);
   EXPECT_FALSE(SkipRequested);
@@ -449,6 +456,13 @@ TEST_F(ErrorExitTest, AHintLeftByADictionaryErrorPutsTheGameBack) {
   EXPECT_EQ(Status(), kPrompt);
   EXPECT_EQ(RackLetters(1), 7) << "the laid tiles went back before the search";
   EXPECT_EQ(AllTiles(), 225);
+
+  // With the files back the hint is given, and costs one.
+  Press(MainScreen->HintButton);
+  EXPECT_FALSE(Hints.empty());
+  EXPECT_EQ(HintsLeft, hintsLeft - 1);
+  EXPECT_EQ(U(MainScreen->N33->Caption()), "Подсказка     (" + std::to_string(hintsLeft - 1) + ")");
+  EXPECT_EQ(mwtest::ErrorBoxes.size(), 1u);
 
   LayRackWord();
   Press(MainScreen->GoButton1);
@@ -510,6 +524,82 @@ TEST_F(ErrorExitTest, AMoveLeftByADictionaryErrorFreesItsWordFrames) {
   ASSERT_GE(LoggedWords(1), 1) << "КОТ is accepted";
   EXPECT_EQ(U(ConvertWordCoding(LaidWords[1][1].Word.view(), 1)), "КОТ");
 }
+
+// The corrected dictionary on, and its list of added words replaced by a
+// folder (no account reads or writes it): the check of the user lists ends at
+// its box. The word's tiles lose their highlight and show again, the laid ones
+// can be picked up, a committed letter of the word stays an ordinary committed
+// tile; with the file back the move is made.
+struct ListErrorCase {
+  const char* name;
+  bool throughACommittedTile;
+};
+
+class UserListError : public CommandGateWorld, public ::testing::WithParamInterface<ListErrorCase> {};
+
+TEST_P(UserListError, TheWordsTilesAreAsTheyWereAndTheMoveIsMadeWithTheFileBack) {
+  StartAgainstComputer(1);
+  ASSERT_EQ(CurrentPlayer, 1);
+  std::vector<vcl::TImage*> laid;
+  if (GetParam().throughACommittedTile) {
+    LayRackWord();
+    Press(MainScreen->GoButton1);
+    ASSERT_EQ(LoggedWords(1), 1);
+    ASSERT_EQ(CurrentPlayer, 1);
+    const Placement p = FindCrossingPlacement(1);
+    ASSERT_FALSE(p.tiles.empty());
+    for (std::size_t i = 0; i < p.tiles.size(); ++i) LayTile(p.tiles[i], p.cells[i].first, p.cells[i].second);
+    laid = p.tiles;
+  } else {
+    const RackWord w = FindRackWord(1, true);
+    ASSERT_GE(w.tiles.size(), 2u);
+    for (std::size_t i = 0; i < w.tiles.size(); ++i) LayTile(w.tiles[i], 8 + static_cast<int>(i), 8);
+    laid = w.tiles;
+  }
+  const int words = LoggedWords(1);
+  fs::rename("DICT/diction.28", "DICT/diction.28.aside");
+  fs::create_directory("DICT/diction.28");
+  ForgetDictionary(0);
+
+  Press(MainScreen->GoButton1);
+  ASSERT_EQ(mwtest::ErrorBoxes.size(), 1u);
+  EXPECT_NE(mwtest::ErrorBoxes[0].find("diction.28"), std::string::npos) << mwtest::ErrorBoxes[0];
+  EXPECT_EQ(LoggedWords(1), words);
+  // No tile keeps the highlight, and none blinks while the clock runs on.
+  for (int tick = 0; tick < 3; ++tick) {
+    for (const vcl::TImage* t : TileImages) {
+      EXPECT_GE(t->Tag(), -2) << t->Name();
+      EXPECT_LE(t->Tag(), 2) << t->Name();
+      if (t->Tag() != -1) {
+        EXPECT_TRUE(t->Visible()) << t->Name();
+      }
+    }
+    rtl::AdvanceVirtual(300);
+  }
+  EXPECT_EQ(StalePixels(), 0) << "the screen shows the tiles";
+  // A laid tile of the word can be picked up and laid again.
+  vcl::TImage* first = laid.front();
+  const int x = (first->Left() - 163) / 28, y = (first->Top() - 35) / 28;
+  ClickTile(first);
+  EXPECT_EQ(MovingTile, first);
+  ClickAt(CellLeft(x) + 2, CellTop(y) + 2);
+  EXPECT_EQ(MovingTile, nullptr);
+
+  fs::remove("DICT/diction.28");
+  fs::rename("DICT/diction.28.aside", "DICT/diction.28");
+  ForgetDictionary(0);
+  Press(MainScreen->GoButton1);
+  EXPECT_EQ(LoggedWords(1), words + 1) << "the move is made";
+  EXPECT_EQ(CurrentPlayer, 1) << "the computer answered";
+  for (const vcl::TImage* t : TileImages) EXPECT_LE(t->Tag(), 2) << t->Name();
+  EXPECT_EQ(AllTiles(), 225);
+  EXPECT_EQ(mwtest::ErrorBoxes.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Words, UserListError,
+                         ::testing::Values(ListErrorCase{"NewTilesOnly", false},
+                                           ListErrorCase{"ThroughACommittedTile", true}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace playtest

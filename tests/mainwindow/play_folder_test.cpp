@@ -1,6 +1,7 @@
 // The program folder may have any name Linux allows: letters the game's code
 // page lacks (Kazakh, Latin with accents) and a path longer than the 255
-// bytes of the game's stored names. The game starts, plays and writes there.
+// bytes of the game's stored names. The game starts, plays and writes there;
+// and it starts and plays where a file it writes cannot be written.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -8,6 +9,8 @@
 #include <QWidget>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "game/Procs.h"
 #include "mainwindow/MainScreen.h"
@@ -113,6 +116,67 @@ TEST_F(FarFolderTest, APictureOfTheFolderBecomesTheBackgroundThroughTheSettingsW
   EXPECT_EQ(BackgroundFile.str(), "GRAFIX\\HallFame.bmp");
   EXPECT_NE(vcl::test::ScreenImage(*MainScreen).pixel(2, 2), before) << "the new picture is on the screen";
 }
+
+// Files the game writes, each replaced by a folder so that no account can
+// write it (the owner's and root's included): the first start's song list,
+// and the names the computer's work lists had on disk. Start-up goes on, and
+// the computer offers hints and moves.
+struct BlockedCase {
+  const char* name;
+  std::vector<const char*> folders;
+  const char* box;  // what the error box names, or null for none
+};
+
+class BlockedFileTest : public PlayTest, public ::testing::WithParamInterface<BlockedCase> {
+ protected:
+  void PrepareFolder() override {
+    for (const char* f : GetParam().folders) {
+      fs::remove(folder_->Path() / f);
+      fs::create_directory(folder_->Path() / f);
+    }
+  }
+};
+
+TEST_P(BlockedFileTest, TheGameStartsAndTheComputerHintsAndMoves) {
+  const BlockedCase c = GetParam();
+  if (c.box) {
+    ASSERT_EQ(mwtest::ErrorBoxes.size(), 1u);
+    EXPECT_NE(mwtest::ErrorBoxes[0].find(c.box), std::string::npos) << mwtest::ErrorBoxes[0];
+  } else {
+    EXPECT_TRUE(mwtest::ErrorBoxes.empty()) << mwtest::ErrorBoxes.front();
+  }
+  ASSERT_TRUE(MainScreen->Loaded());
+  ASSERT_EQ(TileImages.size(), 225u);
+  const std::size_t boxes = mwtest::ErrorBoxes.size();
+
+  AutoLetterChoice = true;
+  HintsLeft = HintAllowance = 3;
+  HintWaitKey = false;
+  HintShowDelay = 1;
+  StartAgainstComputer(1);
+  ASSERT_FALSE(GameStopped) << "a game runs";
+  ASSERT_EQ(CurrentPlayer, 1);
+  ClickAt(MainScreen->HintButton->Left() + 15, MainScreen->HintButton->Top() + 15);
+  EXPECT_FALSE(Hints.empty()) << "the hint offered words";
+  EXPECT_EQ(GamePhase, 12);
+
+  const RackWord w = FindRackWord(1, true);
+  ASSERT_FALSE(w.word.empty());
+  for (std::size_t i = 0; i < w.tiles.size(); ++i) LayTile(w.tiles[i], 8 + static_cast<int>(i), 8);
+  ClickAt(MainScreen->GoButton1->Left() + 15, MainScreen->GoButton1->Top() + 15);
+  EXPECT_EQ(LoggedWords(1), 1) << "the move is made";
+  EXPECT_EQ(CurrentPlayer, 1);
+  EXPECT_GT(LoggedWords(2) + Players[2].Passes, 0) << "the computer answered";
+  EXPECT_TRUE(MainScreen->N1->Enabled());
+  EXPECT_TRUE(MainScreen->GoButton1->Visible());
+  EXPECT_EQ(mwtest::ErrorBoxes.size(), boxes) << mwtest::ErrorBoxes.back();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BlockedFileTest,
+    ::testing::Values(BlockedCase{"SongList", {"MEDIA/songs.lst"}, "songs.lst"},
+                      BlockedCase{"WorkFiles", {"~cldwrds.tmp", "~pkdwrds.tmp", "~addwrds.tmp"}, nullptr}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace playtest

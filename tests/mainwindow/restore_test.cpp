@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QTimer>
 
 #include <algorithm>
 #include <filesystem>
@@ -15,8 +16,10 @@
 #include "game/Errormes.h"
 #include "game/Strwnd.h"
 #include "mainwindow/MainScreen.h"
+#include "opponent/VirtOpp.h"
 #include "platform/audio/Audio.h"
 #include "platform/rtl/Cp1251.h"
+#include "platform/rtl/Clock.h"
 #include "platform/rtl/Path.h"
 #include "platform/rtl/Random.h"
 #include "platform/vcl/Menus.h"
@@ -599,6 +602,167 @@ TEST_F(RestoreTest, InformationViewOpensAtTheFirstClickAfterAGameEndedInIt) {
   EXPECT_FALSE(MainScreen->TimeTerminal1->Visible());
   EXPECT_TRUE(MainScreen->InfoTimer->Enabled());
 }
+
+// A first player's profile that cannot be written (a folder in its place, so
+// that no account can write it): the restore reports it and still restores.
+TEST_F(RestoreTest, AProfileThatCannotBeWrittenIsReportedAndTheGameIsStillRestored) {
+  PlayOpening();
+  if (HasFatalFailure()) return;
+  Save(1);
+  const GameSnapshot saved = GameSnapshot::Take();
+  PlayOneRound();
+  if (HasFatalFailure()) return;
+  const std::string profile = ProfileFileName(Players[1].Name.view());
+  rtl::DeleteFile(profile);
+  fs::create_directory(rtl::Cp1251ToUtf8(profile));
+
+  Restore(1);
+  ASSERT_EQ(mwtest::ErrorBoxes.size(), 1u);
+  EXPECT_NE(mwtest::ErrorBoxes[0].find(profile), std::string::npos) << mwtest::ErrorBoxes[0];
+  EXPECT_EQ(SaveWindowShown, 2) << "the restore window opened";
+  ExpectSameGame(saved, GameSnapshot::Take());
+  EXPECT_EQ(Status(), "ВАШ ХОД, ИГРОК, СОСТАВЛЯЙТЕ СЛОВО !");
+
+  fs::remove(rtl::Cp1251ToUtf8(profile));
+  const int computerTurns = LoggedWords(2) + Players[2].Passes;
+  PlayOneRound();
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(LoggedWords(2) + Players[2].Passes, computerTurns + 1) << "the computer answered";
+  EXPECT_EQ(mwtest::ErrorBoxes.size(), 1u);
+}
+
+// ---- an error inside the computer's move ----
+
+// The computer's move starts after the player's move (the move command) or
+// when the player's time runs out; its error comes while it searches the
+// board, or after it has laid and scored a first word (strength 3 goes on
+// trying its other candidates).
+enum class Trigger { Move, TimeOut };
+enum class Moment { Search, Laying };
+struct ComputerErrorCase {
+  const char* name;
+  Trigger trigger;
+  Moment moment;
+};
+
+class ComputerMoveError : public RestoreTest, public ::testing::WithParamInterface<ComputerErrorCase> {
+ protected:
+  void TearDown() override {
+    PutDictionaryBack();
+    RestoreTest::TearDown();
+  }
+  // The dictionaries go away for a moment, as when their folder is moved.
+  void TakeDictionaryAway() {
+    fs::rename("DICT", "DICT.away");
+    ForgetDictionary(0);
+  }
+  void PutDictionaryBack() {
+    if (!fs::exists("DICT.away")) return;
+    fs::rename("DICT.away", "DICT");
+    ForgetDictionary(0);
+  }
+};
+
+TEST_P(ComputerMoveError, TheComputerPassesWithTheGameAsBeforeItsMoveAndThePlayerPlaysOn) {
+  const ComputerErrorCase c = GetParam();
+  AutoLetterChoice = true;
+  AllowStarReplace = false;
+  if (c.trigger == Trigger::TimeOut) GameLimit = " Move-1 ";
+  StartAgainstComputer(1);
+  ASSERT_EQ(CurrentPlayer, 1);
+  Intellect = c.moment == Moment::Laying ? 3 : 2;
+
+  // The game as the computer's move finds it, and the moment its error comes.
+  GameSnapshot before;
+  bool taken = false, failed = false;
+  QTimer watch;
+  watch.setInterval(0);
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (!ComputerMoveRunning() || failed) return;
+    if (!taken) {
+      before = GameSnapshot::Take();
+      taken = true;
+    }
+    if (c.moment == Moment::Search || Players[2].Score > 0) {
+      TakeDictionaryAway();
+      failed = true;
+    }
+  });
+  watch.start();
+  if (c.trigger == Trigger::Move) {
+    const RackWord w = FindRackWord(1, true);
+    ASSERT_FALSE(w.word.empty());
+    for (std::size_t i = 0; i < w.tiles.size(); ++i) LayTile(w.tiles[i], 8 + static_cast<int>(i), 8);
+    Press(MainScreen->GoButton1);
+  } else {
+    rtl::AdvanceVirtual(61000);
+  }
+  watch.stop();
+  ASSERT_TRUE(failed) << "the error came during the computer's move";
+
+  ASSERT_EQ(mwtest::ErrorBoxes.size(), 1u);
+  EXPECT_NE(mwtest::ErrorBoxes[0].find("DICT"), std::string::npos) << mwtest::ErrorBoxes[0];
+  // Board, racks, scores, logs and tile pictures as before the move; the
+  // turn is the player's.
+  before.currentPlayer = 1;
+  ExpectSameGame(before, GameSnapshot::Take());
+  EXPECT_EQ(Players[2].Score, 0);
+  EXPECT_EQ(MainScreen->Score2->Caption(), "0");
+  for (const TRackTile& s : Racks[2]) {
+    const vcl::TImage* t = TileImageAt(s.Image);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->Left(), s.HomeLeft);
+    EXPECT_EQ(t->Top(), s.HomeTop);
+    EXPECT_EQ(t->Picture().Graphic()->Image(), TilePicture(0, s.Letter)->Graphic()->Image());
+  }
+  EXPECT_EQ(StalePixels(), 0);
+  // Menus, pictures, buttons and the cursor as in a normal turn.
+  EXPECT_EQ(GamePhase, 12);
+  for (const vcl::TMenuItem* m : {MainScreen->N1, MainScreen->N30, MainScreen->N11, MainScreen->N34})
+    EXPECT_TRUE(m->Enabled()) << m->Name();
+  EXPECT_TRUE(MainScreen->s_button->Enabled());
+  EXPECT_TRUE(MainScreen->l_button->Enabled());
+  for (const vcl::TImage* b : {MainScreen->GoButton1, MainScreen->ChangeButton1, MainScreen->PreviewButton})
+    EXPECT_TRUE(b->Visible()) << b->Name();
+  EXPECT_NE(vcl::Screen->Cursor(), vcl::crHourGlass);
+  EXPECT_EQ(Status(), "ВАШ ХОД, ИГРОК, СОСТАВЛЯЙТЕ СЛОВО !");
+  if (c.trigger == Trigger::TimeOut) {
+    EXPECT_TRUE(MainScreen->MoveTimer->Enabled()) << "the player's clock runs";
+    EXPECT_EQ(MainScreen->MoveTimer->Tag(), 1);
+  }
+
+  // Saving works at once; with the files back the player moves and the
+  // computer answers.
+  Save(3);
+  EXPECT_EQ(SaveWindowShown, 1);
+  EXPECT_TRUE(fs::exists(formats::SaveFileName(Players[1].Id, 3)));
+  PutDictionaryBack();
+  if (LoggedWords(1) == 0) {
+    const RackWord w = FindRackWord(1, true);
+    ASSERT_FALSE(w.word.empty());
+    for (std::size_t i = 0; i < w.tiles.size(); ++i) LayTile(w.tiles[i], 8 + static_cast<int>(i), 8);
+    Press(MainScreen->GoButton1);
+  } else {
+    PlayOneRound();
+    if (HasFatalFailure()) return;
+  }
+  EXPECT_EQ(CurrentPlayer, 1);
+  EXPECT_GT(LoggedWords(1), 0) << "the move is made";
+  EXPECT_GT(LoggedWords(2) + Players[2].Passes, 0) << "the computer answered";
+  EXPECT_EQ(FaceDownTiles() + RackLetters(1) + RackLetters(2) + TilesOnBoard(), 225);
+  EXPECT_EQ(mwtest::ErrorBoxes.size(), 1u);
+  // The end command asks as it does in any game.
+  ClickAt(MainScreen->RxLabel4->Left() + 10, MainScreen->RxLabel4->Top() + 5);
+  ASSERT_FALSE(Messages.empty());
+  EXPECT_EQ(Messages.back(), "ПАРТИЯ В САМОМ РАЗГАРЕ !\rВЫ ДЕЙСТВИТЕЛЬНО ЖЕЛАЕТЕ ЗАВЕРШИТЬ ЕЕ ?");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ComputerMoveError,
+                         ::testing::Values(ComputerErrorCase{"AfterTheMoveWhileSearching", Trigger::Move, Moment::Search},
+                                           ComputerErrorCase{"AfterTheMoveWhileLaying", Trigger::Move, Moment::Laying},
+                                           ComputerErrorCase{"AfterTheTimeOutWhileSearching", Trigger::TimeOut,
+                                                             Moment::Search}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace playtest

@@ -131,11 +131,6 @@ TEST_F(OpponentTest, PoolModeCollectsWordsOfThePoolInFileOrder) {
   std::vector<std::string> got;
   for (const std::string& w : PickedWords) got.push_back(Text(w));
   EXPECT_EQ(got, (std::vector<std::string>{"КОТ", "КТО", "ТОК"}));
-  // The work file holds the same words as 17-byte records.
-  const std::string file = ReadRaw(kPickedWordsFile);
-  ASSERT_EQ(file.size(), 3u * 17);
-  EXPECT_EQ(file[0], 3);
-  EXPECT_EQ(file.substr(1, 3), W("КОТ"));
 }
 
 TEST_F(OpponentTest, DictionaryLinesWithBytesOutsideTheLettersAreNeverCollected) {

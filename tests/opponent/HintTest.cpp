@@ -87,11 +87,9 @@ TEST_F(HintTest, EscWhileAWordIsShownEndsTheSearchWithoutTheMessage) {
   EXPECT_FALSE(ErrorSounded());
   EXPECT_EQ(RackText(1), "АИ.....");
   EXPECT_TRUE(TilesHome());
-  // The hint command reads the words offered so far from the work file.
-  const std::string file = ReadRaw(kCandidatesFile);
-  ASSERT_EQ(file.size(), TCandidate::Size);
-  TCandidate c;
-  c.Read(reinterpret_cast<const std::uint8_t*>(file.data()));
+  // The hint command takes the words offered so far from the candidates.
+  ASSERT_EQ(Candidates.size(), 1u);
+  const TCandidate& c = Candidates[0];
   EXPECT_EQ(Text(c.Word.view()), "КА");
   EXPECT_EQ(c.Start, 8);
   EXPECT_EQ(c.Line, 7);
@@ -114,7 +112,7 @@ TEST_F(HintTest, EachWordStaysItsLettersTimesTheHintSpeedAndAStarComesBack) {
   EXPECT_FALSE(ErrorSounded());
 }
 
-TEST_F(HintTest, AHintThatFindsNothingSoundsTheErrorAndLeavesAnEmptyFile) {
+TEST_F(HintTest, AHintThatFindsNothingSoundsTheError) {
   WriteDictionaries({"ЖУК"});
   LayWord("КОТ", 7, 8, 1);
   GiveRack("АИ");
@@ -122,20 +120,6 @@ TEST_F(HintTest, AHintThatFindsNothingSoundsTheErrorAndLeavesAnEmptyFile) {
   ComputerMove(1, 2, stopped);
   EXPECT_TRUE(Candidates.empty());
   EXPECT_TRUE(ErrorSounded());
-  EXPECT_EQ(ReadRaw(kCandidatesFile), "");
-}
-
-TEST_F(HintTest, ShutdownErasesTheWorkFiles) {
-  WriteDictionaries({"КА"});
-  LayWord("КОТ", 7, 8, 1);
-  GiveRack("А");
-  bool stopped = false;
-  ComputerMove(1, 2, stopped);
-  EXPECT_TRUE(std::filesystem::exists(kCandidatesFile));
-  EXPECT_TRUE(std::filesystem::exists(kPickedWordsFile));
-  EraseComputerWorkFiles();
-  for (const char* f : {kPickedWordsFile, kFragmentsFile, kCandidatesFile}) EXPECT_FALSE(std::filesystem::exists(f));
-  EXPECT_NO_THROW(EraseComputerWorkFiles());
 }
 
 }  // namespace

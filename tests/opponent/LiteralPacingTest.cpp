@@ -33,7 +33,6 @@ std::string StockOf(const char* s) {
 // Everything a computer move may change, as one comparable value.
 struct Outcome {
   std::vector<std::string> candidates;  // the 20-byte records, in order
-  std::string workFile;
   std::vector<TBoardCell> board;
   std::vector<TRackTile> racks;
   std::vector<TPlayer> players;
@@ -62,7 +61,6 @@ Outcome MoveFrom(const selfplay::Position& p, std::uint32_t seed, bool literal) 
     c.Write(buf);
     o.candidates.emplace_back(reinterpret_cast<const char*>(buf), TCandidate::Size);
   }
-  o.workFile = ReadRaw(kCandidatesFile);
   for (auto& col : Board)
     for (const TBoardCell& c : col) o.board.push_back(c);
   for (const auto& rack : Racks)
@@ -104,7 +102,6 @@ TEST_P(LiteralPacing, ChoosesExactlyWhatTheLineByLineSearchChooses) {
     const Outcome fast = MoveFrom(positions[i], seed, false);
     const Outcome literal = MoveFrom(positions[i], seed, true);
     EXPECT_EQ(fast.candidates, literal.candidates) << "position " << i;
-    EXPECT_EQ(fast.workFile, literal.workFile) << "position " << i;
     EXPECT_TRUE(fast == literal) << "position " << i;
     laid += fast.log != LogOf(positions[i].LaidWords);
   }

@@ -3,6 +3,8 @@
 // removing, and the controls that the music box governs.
 #include <gtest/gtest.h>
 
+#include <QTimer>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -252,16 +254,36 @@ TEST_F(PlayList, MusicBoxGovernsThePlayListControls) {
   EXPECT_TRUE(MusicOn);
 }
 
-TEST_F(PlayList, MissingMusicFolderIsReported) {
-  Open(4, true, [] {
-    fs::rename(AppFolder / "MEDIA", AppFolder / "MEDIA.away");
-    ClickOn(*Options->CheckBox6, 6);
+// The music folder moved away for a moment: OK cannot write the list. The
+// box comes, the window stays open on the sound page with every edit and
+// nothing is applied; with the folder back OK writes the list and the options.
+TEST_F(PlayList, AListThatCannotBeWrittenKeepsTheWindowOpenWithItsEdits) {
+  bool openAfterBox = false;
+  QTimer afterBox;
+  afterBox.setSingleShot(true);
+  QObject::connect(&afterBox, &QTimer::timeout, [&] {
+    openAfterBox = Options->Visible();
+    EXPECT_EQ(ErrorBoxes.size(), 1u);
+    EXPECT_EQ(Options->PageControl1->ActivePage(), Options->TabSheet4);
+    EXPECT_TRUE(Lists().empty()) << "the edit is kept";
+    EXPECT_FALSE(Options->CheckBox6->Checked());
+    EXPECT_TRUE(SoundEffects) << "nothing is applied before the list is written";
+    fs::rename(AppFolder / "MEDIA.away", AppFolder / "MEDIA");
     ClickOn(*Options->OKButton);
   });
-  fs::rename(AppFolder / "MEDIA.away", AppFolder / "MEDIA");
+  const int result = Open(4, true, [&] {
+    ClickOn(*Options->RemoveAllButton);
+    ClickOn(*Options->CheckBox6, 6);
+    fs::rename(AppFolder / "MEDIA", AppFolder / "MEDIA.away");
+    ClickOn(*Options->OKButton);
+    afterBox.start(0);
+  });
+  if (fs::exists(AppFolder / "MEDIA.away")) fs::rename(AppFolder / "MEDIA.away", AppFolder / "MEDIA");
+  EXPECT_TRUE(openAfterBox) << "the window stayed open after the box";
+  EXPECT_EQ(result, vcl::mrOk);
   EXPECT_EQ(ErrorBoxes.size(), 1u);
-  EXPECT_FALSE(SoundEffects) << "the options were written before the song list";
-  EXPECT_EQ(SongFile(), kStartSongs);
+  EXPECT_FALSE(SoundEffects);
+  EXPECT_TRUE(SongFile().empty()) << "the edited list is written";
 }
 
 }  // namespace
