@@ -482,22 +482,6 @@ void WriteFileAtomic(std::string_view name, const std::vector<std::uint8_t>& byt
     }
 }
 
-void WriteScratchFile(std::string_view name, const std::vector<std::uint8_t>& bytes) {
-    std::string path = ResolveName(name);
-    if (path.empty()) throw EInOutError(ioFileNotFound, name);
-    if (int err = FileOperationFault(FileOp::Create, name)) RaiseErrno(err, name, ioAccessDenied);
-    int fd = OpenRetry(path, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, NewFileMode());
-    if (fd < 0) RaiseErrno(errno, name, ioAccessDenied);
-    int fault = FileOperationFault(FileOp::Write, name);
-    if (fault || !WriteAll(fd, bytes.data(), bytes.size())) {
-        const int err = fault ? fault : errno;
-        ::close(fd);
-        RaiseErrno(err, name, ioWriteError);
-    }
-    fault = FileOperationFault(FileOp::Sync, name);
-    if (::close(fd) != 0 || fault) RaiseErrno(fault ? fault : errno, name, ioWriteError);
-}
-
 std::vector<std::uint8_t> ReadWholeFile(std::string_view name, std::size_t limit) {
     int fd = OpenGameFile(name, true, O_RDONLY);
     std::vector<std::uint8_t> out;

@@ -149,10 +149,6 @@ private:
 // renames it over the target. On any failure the old file is untouched, the
 // temporary file is gone and EInOutError is raised.
 void WriteFileAtomic(std::string_view name, const std::vector<std::uint8_t>& bytes);
-// A scratch file of the program, written in place (no temporary file, no
-// flush to the disk): a link in its place is refused, never followed, so a
-// rewrite cannot truncate some other file.
-void WriteScratchFile(std::string_view name, const std::vector<std::uint8_t>& bytes);
 // The whole file, or its first limit bytes; EInOutError when it cannot be
 // read (also when it is not a regular file).
 std::vector<std::uint8_t> ReadWholeFile(std::string_view name, std::size_t limit = SIZE_MAX);

@@ -60,9 +60,9 @@ std::string RealFullDisk(const std::string& name) {
     return m.substr(0, m.find(':')) + ": " + name;
 }
 
-// What a failure leaves of the file: all of it, its old lines with maybe
-// part of what was appended, or nothing to keep (a scratch file).
-enum class Keeps { Whole, Start, Nothing };
+// What a failure leaves of the file: all of it, or its old lines with maybe
+// part of what was appended.
+enum class Keeps { Whole, Start };
 
 struct Case {
     const char* name;
@@ -169,8 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
                  f.Seek(f.FileSize());
                  f.Truncate();
                  f.Close();
-             }},
-        Case{"Scratch", Keeps::Nothing, [] { rtl::WriteScratchFile("words.txt", Bytes("КОТ")); }}),
+             }}),
     [](const ::testing::TestParamInfo<Case>& p) { return std::string(p.param.name); });
 
 // Operations that answer yes or no answer as a denied access makes them:
