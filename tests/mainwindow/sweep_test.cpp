@@ -541,6 +541,8 @@ const Known kKnown[] = {
     {"DICT\\diction.2", InStartUp, "no box"},
     // A music file that cannot be asked for at the start of a new game.
     {"MEDIA\\", InNewGame, ""},
+    // The save window shows a slot it cannot read as empty, without a box.
+    {"save0.00", InRestoreGame, "no box"},
 };
 
 bool IsKnown(const Operation& o, const std::string& fault) {
