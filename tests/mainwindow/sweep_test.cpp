@@ -5,7 +5,8 @@
 // are back, no tile is left marked, no file the game had written is lost or
 // damaged). The session is split by its steps into rows, so that ctest runs
 // the rows side by side; each row first plays the session once without a
-// failure to learn which operations fall into its steps.
+// failure to learn which operations fall into its steps, then plays it once
+// per operation, each play in a fresh program.
 #include <gtest/gtest.h>
 
 #include <QPoint>
@@ -18,13 +19,11 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <iostream>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
