@@ -757,9 +757,12 @@ INSTANTIATE_TEST_SUITE_P(
                       Row{"StartUp3", {InStartUp}, 2, 4}, Row{"StartUp4", {InStartUp}, 3, 4},
                       Row{"NewGame1", {InNewGame}, 0, 4}, Row{"NewGame2", {InNewGame}, 1, 4},
                       Row{"NewGame3", {InNewGame}, 2, 4}, Row{"NewGame4", {InNewGame}, 3, 4},
-                      Row{"NewWordAndComputersMove", {InNewWord, InComputersMove}},
-                      Row{"Hint", {InHint}}, Row{"QuickLook", {InQuickLook}}, Row{"Exchange", {InExchange}},
-                      Row{"Exclusion", {InExclusion}}, Row{"SaveAndRestore", {InSaveGame, InRestoreGame}},
+                      Row{"NewWordAndComputersMove1", {InNewWord, InComputersMove}, 0, 2},
+                      Row{"NewWordAndComputersMove2", {InNewWord, InComputersMove}, 1, 2},
+                      Row{"Hint", {InHint}}, Row{"QuickLook1", {InQuickLook}, 0, 2},
+                      Row{"QuickLook2", {InQuickLook}, 1, 2}, Row{"Exchange1", {InExchange}, 0, 2},
+                      Row{"Exchange2", {InExchange}, 1, 2}, Row{"Exclusion1", {InExclusion}, 0, 2},
+                      Row{"Exclusion2", {InExclusion}, 1, 2}, Row{"SaveAndRestore", {InSaveGame, InRestoreGame}},
                       Row{"SettingsAndEnd", {InSettings, InEndOfGame}}),
     [](const ::testing::TestParamInfo<Row>& p) { return std::string(p.param.name); });
 
