@@ -6,7 +6,6 @@
 // 28 and 29 are also read again after every change made to them here. The
 // disk is asked at every use, except during a computer search, which asks
 // once per file: nothing can change the files while it runs.
-#include <sys/stat.h>
 
 #include <array>
 #include <unordered_set>
@@ -23,28 +22,11 @@ constexpr std::size_t kMarksCut = 20;
 constexpr int kAddedFile = 28;
 constexpr int kExcludedFile = 29;
 
-// What tells a file's contents apart on disk without reading it.
-struct DiskStamp {
-  bool exists = false;
-  dev_t dev = 0;
-  ino_t ino = 0;
-  off_t size = 0;
-  timespec mtime{};
-  // Set by every write and every change of mtime, so a rewrite whose mtime
-  // was put back still shows.
-  timespec ctime{};
-  bool operator==(const DiskStamp& o) const {
-    auto same = [](const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; };
-    return exists == o.exists && dev == o.dev && ino == o.ino && size == o.size && same(mtime, o.mtime) &&
-           same(ctime, o.ctime);
-  }
-};
-
 struct CachedFile {
   bool loaded = false;
   std::string dir;  // the current folder the file was read from
   std::string path;  // its name on disk, as found then
-  DiskStamp stamp;   // the file as it was when read
+  rtl::TFileStamp stamp;  // the file as it was when read
   std::uint64_t version = 0;
   std::uint64_t checkedIn = 0;  // the search in which the disk was last asked
   std::vector<TDictEntry> entries;
@@ -59,18 +41,6 @@ std::uint64_t searchNo = 0;  // counts the searches begun
 
 std::string DictionaryName(int n) { return "DICT\\diction." + std::to_string(n); }
 
-DiskStamp StampOf(const std::string& diskName) {
-  DiskStamp d;
-  struct stat st {};
-  if (diskName.empty() || ::stat(diskName.c_str(), &st) != 0) return d;
-  d.exists = true;
-  d.dev = st.st_dev;
-  d.ino = st.st_ino;
-  d.size = st.st_size;
-  d.mtime = st.st_mtim;
-  d.ctime = st.st_ctim;
-  return d;
-}
 
 bool AllLetterCodes(std::string_view w) {
   for (char ch : w)
@@ -102,12 +72,12 @@ CachedFile& Load(int n) {
   std::string dir = rtl::GetCurrentDir();
   // A file edited or replaced on disk is read again; a file gone since raises
   // the file error at its next use, as opening it would.
-  if (f.loaded && f.dir == dir && f.stamp.exists && StampOf(f.path) == f.stamp) {
+  if (f.loaded && f.dir == dir && f.stamp.Exists && rtl::FileStampOf(f.path) == f.stamp) {
     f.checkedIn = search;
     return f;
   }
   std::string path = rtl::ResolveName(DictionaryName(n));
-  const DiskStamp stamp = StampOf(path);
+  const rtl::TFileStamp stamp = rtl::FileStampOf(path);
   std::vector<std::uint8_t> bytes = rtl::ReadWholeFile(DictionaryName(n));
   CachedFile fresh;
   for (const std::string& raw : SplitLines(bytes)) {

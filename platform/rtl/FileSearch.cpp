@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/rtl/Cp1251.h"
+#include "platform/rtl/FileFaults.h"
 #include "platform/rtl/Path.h"
 
 namespace rtl {
@@ -77,6 +78,7 @@ std::vector<TSearchRec> FindFiles(std::string_view pattern, int attr) {
   if (dir.empty() || dir.back() != '/') dir += '/';
 
   std::vector<TSearchRec> found;
+  if (FileOperationFault(FileOp::List, folder.empty() ? std::string_view(".") : folder) != 0) return found;
   // Entries whose kind the caller did not ask for are left out; read-only and
   // archive bits never exclude anything.
   const int excluded = ~attr & (faHidden | faSysFile | faVolumeID | faDirectory);

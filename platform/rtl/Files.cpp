@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/rtl/FileFaults.h"
 #include "platform/rtl/Path.h"
 
 namespace rtl {
@@ -103,6 +104,9 @@ int OpenGameFile(std::string_view name, bool assigned, int flags, std::int64_t* 
     if (!assigned) throw EInOutError(ioFileNotAssigned, name);
     std::string path = ResolveName(name);
     if (path.empty()) throw EInOutError(ioFileNotFound, name);
+    const bool writing = (flags & O_ACCMODE) != O_RDONLY || (flags & O_CREAT) != 0;
+    if (int err = FileOperationFault(writing ? FileOp::Create : FileOp::Open, name))
+        RaiseErrno(err, name, ioAccessDenied);
     int fd = OpenRetry(path, flags | O_NONBLOCK);
     if (fd < 0) RaiseErrno(errno == ENXIO ? EACCES : errno, name, ioAccessDenied);
     struct stat st;
@@ -119,6 +123,7 @@ void EraseGameFile(std::string_view name, bool assigned) {
     if (!assigned) throw EInOutError(ioFileNotAssigned, name);
     std::string path = ResolveName(name);
     if (path.empty()) throw EInOutError(ioFileNotFound, name);
+    if (int err = FileOperationFault(FileOp::Erase, name)) RaiseErrno(err, name, ioAccessDenied);
     if (::unlink(path.c_str()) != 0) RaiseErrno(errno, name, ioAccessDenied);
 }
 
@@ -218,7 +223,9 @@ void RecordFile::Read(void* rec) {
         want = std::min(want, bytes_ - off);
         cache_.resize(static_cast<std::size_t>(want));
         cacheStart_ = off;
-        ssize_t got = ReadAt(fd_, cache_.data(), cache_.size(), off);
+        const int fault = FileOperationFault(FileOp::Read, name_);
+        if (fault) errno = fault;
+        ssize_t got = fault ? -1 : ReadAt(fd_, cache_.data(), cache_.size(), off);
         if (got < 0) {
             int err = errno;
             cache_.clear();
@@ -242,7 +249,9 @@ void RecordFile::Write(const void* rec) {
     const auto size = static_cast<std::int64_t>(recSize_);
     std::int64_t off = pos_ * size;
     std::int64_t at = off;
-    if (!WriteAll(fd_, rec, recSize_, &at)) {
+    const int fault = FileOperationFault(FileOp::Write, name_);
+    if (fault) errno = fault;
+    if (fault || !WriteAll(fd_, rec, recSize_, &at)) {
         int err = errno;
         cache_.clear();
         struct stat st;
@@ -274,6 +283,7 @@ bool RecordFile::Eof() const { return FilePos() >= FileSize(); }
 void RecordFile::Truncate() {
     RequireWritable();
     const std::int64_t len = pos_ * static_cast<std::int64_t>(recSize_);
+    if (int err = FileOperationFault(FileOp::Write, name_)) Fail(err, ioWriteError);
     if (::ftruncate(fd_, len) != 0) Fail(errno, ioWriteError);
     bytes_ = len;
     if (cacheStart_ + static_cast<std::int64_t>(cache_.size()) > len)
@@ -335,9 +345,12 @@ bool TextFile::Fill() {
     }
     std::size_t old = buf_.size();
     buf_.resize(old + kChunk);
-    ssize_t r;
-    do r = ::read(fd_, buf_.data() + old, kChunk);
-    while (r < 0 && errno == EINTR);
+    ssize_t r = -1;
+    if (int err = FileOperationFault(FileOp::Read, name_))
+        errno = err;
+    else
+        do r = ::read(fd_, buf_.data() + old, kChunk);
+        while (r < 0 && errno == EINTR);
     if (r < 0) {
         int err = errno;
         buf_.resize(old);
@@ -385,6 +398,7 @@ void TextFile::Flush() {
     if (fd_ < 0 || !writing_ || buf_.empty()) return;
     std::string pending;
     pending.swap(buf_);
+    if (int err = FileOperationFault(FileOp::Write, name_)) Fail(err, ioWriteError);
     if (!WriteAll(fd_, pending.data(), pending.size())) Fail(errno, ioWriteError);
 }
 
@@ -403,8 +417,10 @@ void TextFile::Close() {
         Discard();
         throw;
     }
+    const int fault = writing_ ? FileOperationFault(FileOp::Sync, name_) : 0;
     int rc = ::close(fd_);
     int err = errno;
+    if (fault) rc = -1, err = fault;
     fd_ = -1;
     buf_.clear();
     bufPos_ = 0;
@@ -431,6 +447,7 @@ void WriteFileAtomic(std::string_view name, const std::vector<std::uint8_t>& byt
     }
     // the name IsTemporaryName knows, so that a crash's leftover can be swept
     std::string tmp = target + ".~" + std::string(kTemporaryLetters, 'X');
+    if (int err = FileOperationFault(FileOp::Create, name)) RaiseErrno(err, name, ioAccessDenied);
     int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
     if (fd < 0) RaiseErrno(errno, name, ioAccessDenied);
     auto fail = [&](int err, int fallback) {
@@ -439,14 +456,18 @@ void WriteFileAtomic(std::string_view name, const std::vector<std::uint8_t>& byt
         RaiseErrno(err, name, fallback);
     };
     if (::fchmod(fd, mode) != 0) fail(errno, ioAccessDenied);
+    if (int err = FileOperationFault(FileOp::Write, name)) fail(err, ioWriteError);
     if (!bytes.empty() && !WriteAll(fd, bytes.data(), bytes.size())) fail(errno, ioWriteError);
+    if (int err = FileOperationFault(FileOp::Sync, name)) fail(err, ioWriteError);
     if (::fsync(fd) != 0) fail(errno, ioWriteError);
     if (::close(fd) != 0) {
         int err = errno;
         ::unlink(tmp.c_str());
         RaiseErrno(err, name, ioWriteError);
     }
-    if (::rename(tmp.c_str(), target.c_str()) != 0) {
+    const int renameFault = FileOperationFault(FileOp::Rename, name);
+    if (renameFault) errno = renameFault;
+    if (renameFault || ::rename(tmp.c_str(), target.c_str()) != 0) {
         int err = errno;
         ::unlink(tmp.c_str());
         RaiseErrno(err, name, ioAccessDenied);
@@ -468,7 +489,9 @@ std::vector<std::uint8_t> ReadWholeFile(std::string_view name, std::size_t limit
         const std::size_t old = out.size();
         const std::size_t want = std::min(kChunk, limit - old);
         out.resize(old + want);
-        ssize_t r = ::read(fd, out.data() + old, want);
+        const int fault = FileOperationFault(FileOp::Read, name);
+        if (fault) errno = fault;
+        ssize_t r = fault ? -1 : ::read(fd, out.data() + old, want);
         if (r < 0 && errno == EINTR) {
             out.resize(old);
             continue;

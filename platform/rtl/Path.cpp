@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/rtl/Cp1251.h"
+#include "platform/rtl/FileFaults.h"
 #include "platform/rtl/Files.h"
 
 namespace rtl {
@@ -82,7 +83,7 @@ std::string Join(const std::string& base, const std::string& part) {
 
 bool StatOf(std::string_view name, struct stat& st) {
     std::string p = ResolveName(name);
-    return !p.empty() && ::stat(p.c_str(), &st) == 0;
+    return !p.empty() && FileOperationFault(FileOp::Stat, name) == 0 && ::stat(p.c_str(), &st) == 0;
 }
 
 }  // namespace
@@ -121,7 +122,9 @@ std::string ResolveName(std::string_view name) {
 std::string ResolveRegularFile(std::string_view name) {
     std::string p = ResolveName(name);
     struct stat st;
-    if (p.empty() || ::stat(p.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
+    if (p.empty() || FileOperationFault(FileOp::Stat, name) != 0 || ::stat(p.c_str(), &st) != 0 ||
+        !S_ISREG(st.st_mode))
+        return {};
     return p;
 }
 
@@ -186,6 +189,21 @@ std::vector<TFolderEntry> FolderEntries(const std::string& diskDir) {
     return entries;
 }
 
+TFileStamp FileStampOf(const std::string& diskPath) {
+    TFileStamp d;
+    struct stat st {};
+    if (diskPath.empty() || FileOperationFault(FileOp::Stat, diskPath) != 0 || ::stat(diskPath.c_str(), &st) != 0)
+        return d;
+    auto ns = [](const timespec& t) { return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec; };
+    d.Exists = true;
+    d.Device = st.st_dev;
+    d.Inode = st.st_ino;
+    d.Size = st.st_size;
+    d.Modified = ns(st.st_mtim);
+    d.Changed = ns(st.st_ctim);
+    return d;
+}
+
 bool FileExists(std::string_view name) {
     struct stat st;
     return StatOf(name, st) && !S_ISDIR(st.st_mode);
@@ -199,7 +217,7 @@ bool DirectoryExists(std::string_view name) {
 bool DeleteFile(std::string_view name) {
     struct stat st;
     if (!StatOf(name, st) || S_ISDIR(st.st_mode)) return false;
-    return ::unlink(ResolveName(name).c_str()) == 0;
+    return FileOperationFault(FileOp::Erase, name) == 0 && ::unlink(ResolveName(name).c_str()) == 0;
 }
 
 bool RenameFile(std::string_view from, std::string_view to) {
@@ -215,7 +233,7 @@ bool RenameFile(std::string_view from, std::string_view to) {
         target = Join(parent, Cp1251ToUtf8(ExtractFileName(to)));
         if (target == src) return true;
     }
-    return ::rename(src.c_str(), target.c_str()) == 0;
+    return FileOperationFault(FileOp::Rename, to) == 0 && ::rename(src.c_str(), target.c_str()) == 0;
 }
 
 bool CopyFile(std::string_view from, std::string_view to, bool failIfExists) {
@@ -240,6 +258,7 @@ bool ForceDirectories(std::string_view name) {
         !ForceDirectories(parent))
         return false;
     std::string path = ResolveName(n);
+    if (FileOperationFault(FileOp::MakeDir, n) != 0) return false;
     if (::mkdir(path.c_str(), 0777) != 0 && errno != EEXIST) return false;
     return DirectoryExists(n);
 }

@@ -52,6 +52,19 @@ std::vector<TFolderEntry> FolderEntries(const std::string& diskDir);
 // it cannot be read.
 std::int64_t ArrivalTime(const std::string& diskPath);
 
+// What tells a file's contents apart on disk without reading it; the change
+// time moves with every write, also one whose modification time was put back.
+struct TFileStamp {
+    bool Exists = false;
+    std::uint64_t Device = 0, Inode = 0;
+    std::int64_t Size = 0;
+    std::int64_t Modified = 0, Changed = 0;  // nanoseconds
+    bool operator==(const TFileStamp&) const = default;
+};
+// The stamp of a disk path (a link followed); Exists is false when it
+// cannot be read.
+TFileStamp FileStampOf(const std::string& diskPath);
+
 // A regular file (or anything but a directory) exists under this name.
 bool FileExists(std::string_view name);
 bool DirectoryExists(std::string_view name);
