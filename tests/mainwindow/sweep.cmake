@@ -3,6 +3,7 @@
 lexaro_test(mainwindow_sweep_tests
   SOURCES
     ${CMAKE_SOURCE_DIR}/tests/common/ModalWatchdog.cpp
+    ${CMAKE_SOURCE_DIR}/tests/common/TileCheck.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MainTestEnv.cpp
     ${CMAKE_CURRENT_LIST_DIR}/play_env.cpp
     ${CMAKE_CURRENT_LIST_DIR}/sweep_test.cpp

@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -45,6 +46,7 @@
 #include "platform/vcl/TestSupport.h"
 #include "play_env.h"
 #include "tests/common/ModalWatchdog.h"
+#include "tests/common/TileCheck.h"
 #include "windows/Images.h"
 #include "windows/Optns.h"
 #include "windows/gameover.h"
@@ -245,10 +247,11 @@ void ExpectNormalTurn(const char* when) {
     Expect(b->Enabled() && b->Visible(), "button " + b->Name() + " usable" + w);
   Expect(Status() == kPrompt, "status \"" + Status() + "\"" + w);
   Expect(vcl::Screen->Cursor() != vcl::crHourGlass, "no hourglass" + w);
-  int marked = 0;
-  for (const vcl::TImage* t : TileImages) marked += t->Tag() > 600;
-  Expect(marked == 0, std::to_string(marked) + " tiles left marked" + w);
-  Expect(AllTiles() + LaidThisTurn() == 225, "all tiles there" + w);
+  // Every game of a play is dealt from the same set: the first normal turn
+  // takes it.
+  static std::optional<testcommon::TileKinds> dealt;
+  if (!dealt) dealt = testcommon::TilesNow();
+  for (const std::string& p : testcommon::TileProblems(*dealt)) Expect(false, p + w);
 }
 
 // The player moves and the computer answers.
