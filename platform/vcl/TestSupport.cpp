@@ -171,6 +171,17 @@ bool FocusInside(const TForm& form) {
   return focus && (focus == form.Widget() || form.Widget()->isAncestorOf(focus));
 }
 
+bool TabsStayInside(const TForm& form, int presses, TShiftState shift, const std::function<void()>& afterEach) {
+  bool inside = true;
+  for (int i = 0; i < presses; ++i) {
+    TypeKey(VK_TAB, shift);
+    Application->ProcessMessages();
+    if (afterEach) afterEach();
+    inside = inside && FocusInside(form);
+  }
+  return inside;
+}
+
 QImage ScreenImage(const TForm& form) {
   QWidget* surface = form.Widget();
   QWidget* window = surface->window();

@@ -5,6 +5,7 @@
 // blocks it too).
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/vcl/Forms.h"
@@ -35,6 +36,11 @@ void KeyUp(TForm& form, std::uint16_t vk, TShiftState shift = {});
 void TypeKey(std::uint16_t vk, TShiftState shift = {});
 // Whether the keyboard focus is on the form or one of its controls.
 bool FocusInside(const TForm& form);
+// Types Tab (Shift+Tab with ssShift) the given number of times, each press
+// followed by a pump and by afterEach when given: whether the focus was
+// inside the form after every press.
+bool TabsStayInside(const TForm& form, int presses, TShiftState shift,
+                    const std::function<void()>& afterEach = {});
 
 // The standard message box as it is drawn inside the main window: whether
 // the form is one, its text, and the player's click on its OK button.

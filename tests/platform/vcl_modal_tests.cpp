@@ -270,13 +270,11 @@ TEST(ModalWindows, TabAndShiftTabStayInsideAModalWindowAndAMessageBoxOverIt) {
     bool editReached = false, buttonReached = false, boxClosedByEnter = false;
     SetMessageBoxHook({});
     SetModalHook([&](TForm& f) {
-      for (int i = 0; i < 5; ++i) {
-        test::TypeKey(VK_TAB, shift);
-        Application->ProcessMessages();
-        if (!test::FocusInside(f)) left.push_back(&f == &dialog ? "the window" : "the box");
-        editReached = editReached || edit->Focused();
-        buttonReached = buttonReached || dialog.button->Focused();
-      }
+      if (!test::TabsStayInside(f, 5, shift, [&] {
+            editReached = editReached || edit->Focused();
+            buttonReached = buttonReached || dialog.button->Focused();
+          }))
+        left.push_back(&f == &dialog ? "the window" : "the box");
       if (&f != &dialog) {
         test::TypeKey(VK_RETURN);
         Application->ProcessMessages();

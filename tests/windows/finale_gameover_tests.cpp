@@ -155,11 +155,7 @@ TEST_F(GameOverTest, TabAndShiftTabKeepTheKeysInTheWindow) {
     bool inside = true;
     const int result = RunGameOver([&](vcl::TForm&) {
       QApplication::setActiveWindow(finaletest::MainForm->Frame());
-      for (int i = 0; i < 3; ++i) {
-        vcl::test::TypeKey(vcl::VK_TAB, shift);
-        vcl::Application->ProcessMessages();
-        inside = inside && vcl::test::FocusInside(*w);
-      }
+      inside = vcl::test::TabsStayInside(*w, 3, shift);
       vcl::test::TypeKey(vcl::VK_ESCAPE);
     });
     EXPECT_TRUE(inside);

@@ -264,11 +264,7 @@ TEST_F(HallFameTest, TabAndShiftTabKeepTheKeysInTheHall) {
     bool inside = true;
     const int result = RunModal(*h, [&](vcl::TForm&) {
       QApplication::setActiveWindow(finaletest::MainForm->Frame());
-      for (int i = 0; i < 3; ++i) {
-        vcl::test::TypeKey(vcl::VK_TAB, shift);
-        vcl::Application->ProcessMessages();
-        inside = inside && vcl::test::FocusInside(*h);
-      }
+      inside = vcl::test::TabsStayInside(*h, 3, shift);
       vcl::test::TypeKey(vcl::VK_ESCAPE);
     });
     EXPECT_TRUE(inside);

@@ -118,12 +118,8 @@ TEST_F(NewGameWindowTest, TabAndShiftTabKeepTheKeysInTheWindow) {
     bool inside = true, listReached = false;
     EXPECT_EQ(Open([&](vcl::TForm& f) {
                 KeepActive();
-                for (int i = 0; i < 8; ++i) {
-                  vcl::test::TypeKey(vcl::VK_TAB, shift);
-                  vcl::Application->ProcessMessages();
-                  inside = inside && vcl::test::FocusInside(f);
-                  listReached = listReached || W().PlayerList1->Focused();
-                }
+                inside = vcl::test::TabsStayInside(
+                    f, 8, shift, [&] { listReached = listReached || W().PlayerList1->Focused(); });
                 vcl::test::TypeKey(vcl::VK_ESCAPE);
               }),
               vcl::mrNo);

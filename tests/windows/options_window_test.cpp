@@ -57,11 +57,7 @@ TEST_F(OptionsWindow, TabAndShiftTabKeepTheKeysInTheWindowOnEveryPage) {
       bool inside = true;
       const int result = Open(page, true, [&] {
         ClickTab(page);
-        for (int i = 0; i < 14; ++i) {
-          vcl::test::TypeKey(vcl::VK_TAB, shift);
-          vcl::Application->ProcessMessages();
-          inside = inside && vcl::test::FocusInside(*Options);
-        }
+        inside = vcl::test::TabsStayInside(*Options, 14, shift);
         vcl::test::TypeKey(vcl::VK_ESCAPE);
         vcl::Application->ProcessMessages();
       });
