@@ -99,16 +99,7 @@ int TMainScreen::EnterHallOfFame(std::string_view Name, unsigned Score) {
   return place;
 }
 
-void TMainScreen::EndGame() {
-  // Only while the game screen is up: the reset hides it, so a second call
-  // for one game does nothing; nor does a call from inside the windows below.
-  if (!MainMessage->Visible() || endingGame_) return;
-  endingGame_ = true;
-  struct Done {
-    bool& flag;
-    ~Done() { flag = false; }
-  } done{endingGame_};
-  endPending_ = false;
+void TMainScreen::StopGame() {
   // Nothing of the ended game stays open over the game-over window.
   ContextHelpMenu->CloseMenu();
   Refresh();
@@ -132,6 +123,19 @@ void TMainScreen::EndGame() {
   MoveTimeLimit = false;
   if (CountdownOn) Time2->SetCaption("00.00");
   FreeWordFrames();
+}
+
+void TMainScreen::EndGame() {
+  // Only while the game screen is up: the reset hides it, so a second call
+  // for one game does nothing; nor does a call from inside the windows below.
+  if (!MainMessage->Visible() || endingGame_) return;
+  endingGame_ = true;
+  struct Done {
+    bool& flag;
+    ~Done() { flag = false; }
+  } done{endingGame_};
+  endPending_ = false;
+  StopGame();
 
   if (!DemoMode && SplashWindow) {
     const std::uint8_t leader = GetLeader();
@@ -172,6 +176,10 @@ void TMainScreen::EndGame() {
     }
   }
 
+  ShowStartMenu();
+}
+
+void TMainScreen::ShowStartMenu() {
   for (vcl::TTimer* t : {FlashTimer, SystemTimer, ElaspedTimer, PopupTimer}) t->SetEnabled(false);
   ShowStatus(A("СОБИРАЕМ ФИШКИ..."), kTeal);
   // A tile carried at the end is dropped with the others; the next game

@@ -322,6 +322,10 @@ class TMainScreen : public vcl::TForm {
   // ---- clocks, end of game, demo ----
   // Ends the game now, or once the work under way has unwound.
   void EndWhenIdle();
+  // The two halves of an end around its results: the game stops (clocks,
+  // music, word frames), then the game screen gives way to the start menu.
+  void StopGame();
+  void ShowStartMenu();
   void PollMusic();
   void RestoreDemoPlayer();
   // A wait of the demo between two of its steps (Ms 0: between two letter

@@ -5,6 +5,7 @@
 #include "game/Procs.h"
 #include "game/ProcsUi.h"
 #include "mainwindow/Board.h"
+#include "mainwindow/CommandGate.h"
 #include "mainwindow/MainScreen.h"
 #include "mainwindow/MainState.h"
 #include "mainwindow/Screen.h"
@@ -80,6 +81,13 @@ void TMainScreen::N3Click(vcl::TObject*) {
     if (answer != vcl::mrYes) return;
     SetScreenCursor(vcl::crHourGlass);
   }
+  // A game that cannot be set up (a picture that cannot be read) puts back
+  // the start menu it took away, with its menus and clocks, before the box:
+  // the player can start a game again.
+  const OnError backToMenu([this] {
+    StopGame();
+    ShowStartMenu();
+  });
 
   if (BackBuffer && CleanBackground) BackBuffer->Assign(CleanBackground);
   for (vcl::TControl* c : std::initializer_list<vcl::TControl*>{MenuBgr, MenuButton1, MenuButton2, MenuButton3,

@@ -1,7 +1,8 @@
 // The program folder may have any name Linux allows: letters the game's code
 // page lacks (Kazakh, Latin with accents) and a path longer than the 255
 // bytes of the game's stored names. The game starts, plays and writes there;
-// and it starts and plays where a file it writes cannot be written.
+// and it starts and plays where a file it writes cannot be written, or after
+// a game that a picture it cannot read kept from starting.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -18,6 +19,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/rtl/Cp1251.h"
 #include "play_env.h"
+#include "platform/vcl/Menus.h"
 #include "platform/vcl/TestSupport.h"
 #include "platform/vcl/WinCtrls.h"
 #include "windows/Images.h"
@@ -177,6 +179,57 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BlockedCase{"SongList", {"MEDIA/songs.lst"}, "songs.lst"},
                       BlockedCase{"WorkFiles", {"~cldwrds.tmp", "~pkdwrds.tmp", "~addwrds.tmp"}, nullptr}),
     [](const auto& p) { return std::string(p.param.name); });
+
+// A tile picture that cannot be read when a game starts (a folder where the
+// picture was): the box names it, and the start menu comes back as it was,
+// with its menus; once the picture is back, a game starts and plays.
+class UnreadablePictureTest : public PlayTest {
+ protected:
+  // Pictures of the folder's own, so that one of them can be taken away.
+  void PrepareFolder() override {
+    const fs::path pictures = folder_->Path() / "GRAFIX";
+    fs::remove(pictures);
+    fs::copy(fs::path(LEXARO_PROGRAM_DIR) / "GRAFIX", pictures, fs::copy_options::recursive);
+  }
+};
+
+TEST_F(UnreadablePictureTest, TheStartMenuComesBackAndTheNextGamePlays) {
+  ASSERT_TRUE(mwtest::ErrorBoxes.empty()) << mwtest::ErrorBoxes.front();
+  const fs::path picture = folder_->Path() / "GRAFIX/LETTERS/D1.bmp", kept = picture.string() + ".kept";
+  fs::rename(picture, kept);
+  fs::create_directory(picture);
+  const QImage menu = vcl::test::ScreenImage(*MainScreen);
+
+  AutoLetterChoice = true;
+  StartAgainstComputer(1);
+  ASSERT_EQ(mwtest::ErrorBoxes.size(), 1u);
+  EXPECT_NE(mwtest::ErrorBoxes[0].find("D1.bmp"), std::string::npos) << mwtest::ErrorBoxes[0];
+  EXPECT_TRUE(GameStopped);
+  EXPECT_TRUE(MainScreen->MenuButton1->Visible());
+  EXPECT_FALSE(MainScreen->MainMessage->Visible());
+  EXPECT_FALSE(MainScreen->GoButton1->Visible());
+  for (const vcl::TMenuItem* m : {MainScreen->N3, MainScreen->N17, MainScreen->N18, MainScreen->N29})
+    EXPECT_TRUE(m->Enabled()) << m->Name();
+  EXPECT_FALSE(MainScreen->N6->Enabled());
+  EXPECT_NE(vcl::Screen->Cursor(), vcl::crHourGlass);
+  vcl::Application->ProcessMessages();  // the repaint after the box
+  EXPECT_TRUE(vcl::test::ScreenImage(*MainScreen) == menu) << "the start menu is on the screen as before";
+
+  fs::remove(picture);
+  fs::rename(kept, picture);
+  StartAgainstComputer(1);
+  ASSERT_FALSE(GameStopped) << "a game runs";
+  ASSERT_EQ(CurrentPlayer, 1);
+  const RackWord w = FindRackWord(1, true);
+  ASSERT_FALSE(w.word.empty());
+  for (std::size_t i = 0; i < w.tiles.size(); ++i) LayTile(w.tiles[i], 8 + static_cast<int>(i), 8);
+  ClickAt(MainScreen->GoButton1->Left() + 15, MainScreen->GoButton1->Top() + 15);
+  EXPECT_EQ(LoggedWords(1), 1) << "the move is made";
+  EXPECT_GT(LoggedWords(2) + Players[2].Passes, 0) << "the computer answered";
+  EXPECT_EQ(CurrentPlayer, 1);
+  EXPECT_TRUE(MainScreen->N1->Enabled());
+  EXPECT_EQ(mwtest::ErrorBoxes.size(), 1u) << mwtest::ErrorBoxes.back();
+}
 
 }  // namespace
 }  // namespace playtest

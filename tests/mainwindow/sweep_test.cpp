@@ -529,15 +529,19 @@ std::string BoxOf(const Operation& o) {
 // show the entry's faults, and the row lists it apart.
 struct Known {
   const char* file;
-  int step;           // -1: any step
-  const char* fault;  // the start of the faults allowed ("": any)
+  int step;             // -1: any step
+  const char* fault;    // the start of the faults allowed ("": any)
+  bool later = false;   // the step and every one after it
 };
 const Known kKnown[] = {
-    // A picture that cannot be read: at start-up it ends the loading and no
-    // game starts; in a new game it leaves a screen without a game; a
-    // button's picture leaves the button unusable; animations are left out
-    // without a box.
-    {"GRAFIX\\", -1, ""},
+    // A picture that cannot be read at start-up ends the loading and no game
+    // starts; one of the new-game window's own leaves the next game's word
+    // and hint refused; later, a button's picture leaves the button unusable
+    // and animations are left out without a box.
+    {"GRAFIX\\", InStartUp, ""},
+    {"GRAFIX\\newgame.bmp", InNewGame, ""},
+    {"GRAFIX\\ANIMATIO\\", InNewGame, ""},
+    {"GRAFIX\\", InNewWord, "", true},
     // The side files of the user's lists are rebuilt at start-up without a
     // word when that fails.
     {"DICT\\diction.2", InStartUp, "no box"},
@@ -549,8 +553,8 @@ const Known kKnown[] = {
 
 bool IsKnown(const Operation& o, const std::string& fault) {
   for (const Known& k : kKnown)
-    if ((k.step == -1 || k.step == o.step) && o.name.find(k.file) != std::string::npos &&
-        fault.rfind(k.fault, 0) == 0)
+    if ((k.step == -1 || k.step == o.step || (k.later && o.step > k.step)) &&
+        o.name.find(k.file) != std::string::npos && fault.rfind(k.fault, 0) == 0)
       return true;
   return false;
 }
