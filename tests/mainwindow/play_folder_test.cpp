@@ -119,6 +119,19 @@ TEST_F(FarFolderTest, APictureOfTheFolderBecomesTheBackgroundThroughTheSettingsW
   EXPECT_NE(vcl::test::ScreenImage(*MainScreen).pixel(2, 2), before) << "the new picture is on the screen";
 }
 
+// The player's first word from his rack, then the computer's answer: the
+// turn is his again with the game's menu usable.
+void FirstMoveAndAnswer() {
+  const RackWord w = FindRackWord(1, true);
+  ASSERT_FALSE(w.word.empty());
+  for (std::size_t i = 0; i < w.tiles.size(); ++i) LayTile(w.tiles[i], 8 + static_cast<int>(i), 8);
+  ClickAt(MainScreen->GoButton1->Left() + 15, MainScreen->GoButton1->Top() + 15);
+  EXPECT_EQ(LoggedWords(1), 1) << "the move is made";
+  EXPECT_GT(LoggedWords(2) + Players[2].Passes, 0) << "the computer answered";
+  EXPECT_EQ(CurrentPlayer, 1);
+  EXPECT_TRUE(MainScreen->N1->Enabled());
+}
+
 // Files the game writes, each replaced by a folder so that no account can
 // write it (the owner's and root's included): the first start's song list,
 // and the names the computer's work lists had on disk. Start-up goes on, and
@@ -162,14 +175,7 @@ TEST_P(BlockedFileTest, TheGameStartsAndTheComputerHintsAndMoves) {
   EXPECT_FALSE(Hints.empty()) << "the hint offered words";
   EXPECT_EQ(GamePhase, 12);
 
-  const RackWord w = FindRackWord(1, true);
-  ASSERT_FALSE(w.word.empty());
-  for (std::size_t i = 0; i < w.tiles.size(); ++i) LayTile(w.tiles[i], 8 + static_cast<int>(i), 8);
-  ClickAt(MainScreen->GoButton1->Left() + 15, MainScreen->GoButton1->Top() + 15);
-  EXPECT_EQ(LoggedWords(1), 1) << "the move is made";
-  EXPECT_EQ(CurrentPlayer, 1);
-  EXPECT_GT(LoggedWords(2) + Players[2].Passes, 0) << "the computer answered";
-  EXPECT_TRUE(MainScreen->N1->Enabled());
+  FirstMoveAndAnswer();
   EXPECT_TRUE(MainScreen->GoButton1->Visible());
   EXPECT_EQ(mwtest::ErrorBoxes.size(), boxes) << mwtest::ErrorBoxes.back();
 }
@@ -220,14 +226,7 @@ TEST_F(UnreadablePictureTest, TheStartMenuComesBackAndTheNextGamePlays) {
   StartAgainstComputer(1);
   ASSERT_FALSE(GameStopped) << "a game runs";
   ASSERT_EQ(CurrentPlayer, 1);
-  const RackWord w = FindRackWord(1, true);
-  ASSERT_FALSE(w.word.empty());
-  for (std::size_t i = 0; i < w.tiles.size(); ++i) LayTile(w.tiles[i], 8 + static_cast<int>(i), 8);
-  ClickAt(MainScreen->GoButton1->Left() + 15, MainScreen->GoButton1->Top() + 15);
-  EXPECT_EQ(LoggedWords(1), 1) << "the move is made";
-  EXPECT_GT(LoggedWords(2) + Players[2].Passes, 0) << "the computer answered";
-  EXPECT_EQ(CurrentPlayer, 1);
-  EXPECT_TRUE(MainScreen->N1->Enabled());
+  FirstMoveAndAnswer();
   EXPECT_EQ(mwtest::ErrorBoxes.size(), 1u) << mwtest::ErrorBoxes.back();
 }
 
