@@ -5,6 +5,7 @@
 #include "game/Procs.h"
 #include "mainwindow/MainScreen.h"
 #include "opponent/VirtOpp.h"
+#include "platform/vcl/Forms.h"
 
 bool TCommandGate::MayStart() const {
   return holders_ == 0 && !ComputerMoveRunning() && !TileFlight && !TMainScreen::ModalWindowUp();
@@ -19,4 +20,8 @@ bool TMainScreen::ModalWindowUp() {
   // shown behind it never pumps messages on its own.
   const vcl::TForm* top = vcl::Application ? vcl::Application->ActiveForm() : nullptr;
   return top && top->Modal();
+}
+
+void ShowError(const std::exception& e) {
+  if (vcl::Application) vcl::Application->ShowException(e);
 }

@@ -88,3 +88,18 @@ class OnError {
   Action action_;
   int pending_;
 };
+
+// Shows an error in the standard error box (or on the error stream once a
+// signal has ended the game).
+void ShowError(const std::exception& e);
+
+// Runs a step whose failure is reported and does not stop its caller: the
+// rest of the start, the end or the demo goes on.
+template <class Step>
+void Reported(Step&& step) {
+  try {
+    step();
+  } catch (const std::exception& e) {
+    ShowError(e);
+  }
+}

@@ -167,11 +167,7 @@ void TMainScreen::EndGame() {
         }
         // A file that cannot be written is reported; the game still ends, so
         // the start menu comes back and a second end enters nobody again.
-        try {
-          WriteHallToSettingsFile();
-        } catch (const std::exception& e) {
-          vcl::Application->ShowException(e);
-        }
+        Reported([] { WriteHallToSettingsFile(); });
       }
     }
   }
@@ -278,11 +274,7 @@ void TMainScreen::DemoWait(std::uint16_t Ms) {
   if (settingsHeld_ && !GameStopped) {
     // An error of the settings (a song that cannot be found) is reported as
     // from the menu, and the demo plays on.
-    try {
-      N9Click(this);
-    } catch (const std::exception& e) {
-      vcl::Application->ShowException(e);
-    }
+    Reported([this] { N9Click(this); });
   }
   Delay(Ms);
 }

@@ -29,16 +29,6 @@ void ShowCursorAgain() {
   while (CursorShowCount < 0) CursorShowCount = vcl::ShowSystemCursor(true);
 }
 
-// A failure while leaving still lets the rest of the release run.
-template <class F>
-void Reported(F&& step) {
-  try {
-    step();
-  } catch (const std::exception& e) {
-    if (vcl::Application) vcl::Application->ShowException(e);
-  }
-}
-
 void EraseWorkFile(rtl::RecordFile& f) {
   try {
     f.Rewrite();

@@ -247,14 +247,10 @@ void TMainScreen::FormCreate(vcl::TObject*) {
   audio::SetVolume(SoundVolume);
   SetMidiVolume(static_cast<std::uint32_t>(MusicVolume) * 655 | (static_cast<std::uint32_t>(MusicVolume) * 655) << 16);
 
-  try {
-    MakeSongList();
-  } catch (const std::exception& e) {
-    // A list that cannot be written (a full disk, a folder the player cannot
-    // write) is reported; the start goes on without one, as without a list
-    // that cannot be read.
-    vcl::Application->ShowException(e);
-  }
+  // A list that cannot be written (a full disk, a folder the player cannot
+  // write) is reported; the start goes on without one, as without a list
+  // that cannot be read.
+  Reported([this] { MakeSongList(); });
 
   // The settings file keeps the hints per game in the hints-left field.
   HintAllowance = HintsLeft;

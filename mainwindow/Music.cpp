@@ -151,11 +151,7 @@ void TMainScreen::StartSong() {
 
 void TMainScreen::StartGameMusic() {
   UpdateInfoComments();
-  try {
-    StartSong();
-  } catch (const std::exception& e) {
-    vcl::Application->ShowException(e);
-  }
+  Reported([this] { StartSong(); });
 }
 
 namespace {

@@ -82,11 +82,6 @@ void LoadPortraitPicture(vcl::TPicture* picture, const TPlayer& player, const ch
   }
 }
 
-// Reports an error in the standard error box and lets the caller go on.
-void Report(const std::exception& e) {
-  if (vcl::Application) vcl::Application->ShowException(e);
-}
-
 // The tile picture of a code from a set, kept as it is when the set has none.
 void ShowTilePicture(vcl::TImage* t, int set, std::uint8_t code) {
   if (vcl::TPicture* p = TilePicture(set, code)) t->Picture().Assign(p);
@@ -153,7 +148,7 @@ void TMainScreen::N5Click(vcl::TObject* Sender) {
   try {
     SavePlayerProfile(Players[1].Name.view());
   } catch (const std::exception& e) {
-    Report(e);
+    ShowError(e);
   }
   const TPlayer before = Players[1];
   const int item = RestoreItemPosition(Sender);
@@ -187,7 +182,7 @@ void TMainScreen::RebuildAfterRestore(int KnownPlayer, bool HadMoveLimit) {
   try {
     LoadPlayerProfile(Players[1].Name.view());
   } catch (const std::exception& e) {
-    Report(e);
+    ShowError(e);
   }
   GameMode = r.GameMode;
   Intellect = r.Intellect;
@@ -224,7 +219,7 @@ void TMainScreen::RebuildAfterRestore(int KnownPlayer, bool HadMoveLimit) {
       StartSong();
     } catch (const std::exception& e) {
       // A song that cannot start must not leave the screen half built.
-      Report(e);
+      ShowError(e);
     }
     ProcessMessages();
     ShowGameScreen();
