@@ -216,6 +216,37 @@ TEST_F(PlayList, RemovingSelectedSongs) {
   EXPECT_EQ(SongFile(), kStartSongs) << "Esc writes nothing";
 }
 
+// The keyboard player chooses files and songs with the arrows: Shift+Down
+// in the file view and "<" adds the files the keys chose; End, Shift+Up in
+// the play list and ">" removes the songs they chose.
+TEST_F(PlayList, FilesAndSongsChosenWithTheKeys) {
+  auto typeKey = [](std::uint16_t vk, vcl::TShiftState shift = {}) {
+    vcl::test::TypeKey(vk, shift);
+    vcl::Application->ProcessMessages();
+  };
+  Open(4, true, [&] {
+    ChooseMusicFolder();
+    ASSERT_EQ(Options->FileListBox->Items(), (std::vector<std::string>{"Night.mp3", "Rain.ogg", "WALTZ.MID"}));
+    ClickOn(*Options->RemoveAllButton);
+    Focus(*Options->FileListBox);
+    typeKey(vcl::VK_HOME);
+    typeKey(vcl::VK_DOWN, vcl::ssShift);
+    ClickOn(*Options->AddButton);
+    const std::string folder = rtl::DiskToGameName(music_.string()) + "\\";
+    EXPECT_EQ(Lists(), (std::vector<Song>{{"Night.mp3", folder}, {"Rain.ogg", folder}}));
+    ClickOn(*Options->AddAllButton);
+    Focus(*Options->SongList);
+    typeKey(vcl::VK_END);
+    typeKey(vcl::VK_UP, vcl::ssShift);
+    ClickOn(*Options->RemoveButton);
+    EXPECT_EQ(Lists(), (std::vector<Song>{{"Night.mp3", folder}}));
+    EXPECT_TRUE(Options->RemoveButton->Enabled());
+    Key(13);
+  });
+  ASSERT_EQ(SongFile().size(), 1u);
+  EXPECT_EQ(SongFile()[0].name, "Night.mp3");
+}
+
 TEST_F(PlayList, EmptiedListGivesAnEmptyFile) {
   Open(4, true, [] {
     ClickOn(*Options->RemoveAllButton);
