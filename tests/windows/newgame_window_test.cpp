@@ -128,6 +128,31 @@ TEST_F(NewGameWindowTest, TabAndShiftTabKeepTheKeysInTheWindow) {
   }
 }
 
+// A name typed as soon as the window is up (F2 or F3, then the name) goes
+// into the first player's list, in place of the name it showed, against
+// the computer and with two humans; Enter starts the game with it.
+TEST_F(NewGameWindowTest, ANameTypedAtOnceGoesIntoTheFirstList) {
+  Know("ВАСЯ", "Yant2");
+  for (const int mode : {0, 1}) {
+    SCOPED_TRACE(mode == 0 ? "against the computer" : "two humans");
+    GameMode = static_cast<std::uint8_t>(mode);
+    Players[1] = KnownPlayers[1];
+    Players[2] = TPlayer{};
+    Players[2].Name = Ansi(mode == 0 ? "КОМПЬЮТЕР" : "ИГРОК");
+    std::string shownBefore, typed;
+    ASSERT_EQ(Open([&](vcl::TForm& f) {
+                shownBefore = W().PlayerList1->Text();
+                Type(f, mode == 0 ? "петя" : "коля");
+                typed = W().PlayerList1->Text();
+                vcl::test::KeyPress(f, 13);
+              }),
+              vcl::mrYes);
+    EXPECT_EQ(shownBefore, Ansi("ВАСЯ"));
+    EXPECT_EQ(typed, Ansi(mode == 0 ? "петя" : "коля"));
+    EXPECT_EQ(Players[1].Name, Ansi(mode == 0 ? "ПЕТЯ" : "КОЛЯ"));
+  }
+}
+
 TEST_F(NewGameWindowTest, ChoosingAKnownPlayerFromTheListShowsHisPortrait) {
   Know("ЛЕНА", "Lena1");
   Know("ДИМА", "Dima1");
