@@ -91,7 +91,7 @@ TEST_F(DemoTest, AMenuOpenedDuringTheDemoStaysOpenAcrossItsMoves) {
   };
   MainScreen->N29->Click();
   DemoPauseHandler = realPause;
-  ASSERT_TRUE(popup) << "Ctrl+F1 opened no menu in the demo";
+  ASSERT_TRUE(popup) << "no menu open after Ctrl+F1 in the demo";
   EXPECT_EQ(closedAt, 0) << "the menu closed by itself at the wait after move " << closedAt;
   EXPECT_EQ(waitsOpen, 4);
   EXPECT_EQ(QApplication::activePopupWidget(), nullptr);

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QMenu>
+#include <QMenuBar>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -231,8 +232,11 @@ TEST_F(MenusTest, CtrlF1ToF3OpenTheMenusAndTheArrowsChooseAStrength) {
   ASSERT_FALSE(MainScreen->InFullScreen());
   ASSERT_TRUE(MainScreen->MenuBar()->isVisible());
   MainScreen->N12->Click();
+  QApplication::setActiveWindow(MainScreen->Frame());
+  vcl::Application->ProcessMessages();
   auto open = [](std::uint16_t vk) {
-    vcl::test::TypeKey(vk, vcl::ssCtrl);
+    vcl::test::KeyDown(*MainScreen, vk, vcl::ssCtrl);
+    vcl::test::KeyUp(*MainScreen, vk, vcl::ssCtrl);
     vcl::Application->ProcessMessages();
     auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     return popup ? popup->title().toStdString() : std::string();
