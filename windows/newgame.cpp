@@ -296,6 +296,9 @@ int ShowNewGameWindow() {
   if (ShadowForm) ShadowForm->Show();
   const int result = w->ShowModal();
   if (ShadowForm) ShadowForm->Hide();
+  // A window that could not load its own pictures closed at once; the
+  // new-game command ends with its error, as for the frame pictures above.
+  if (std::exception_ptr error = w->TakeShowError()) std::rethrow_exception(error);
   return result;
 }
 
@@ -398,19 +401,28 @@ TNewGameWindow::TNewGameWindow(vcl::TComponent* owner) : vcl::TForm(owner) {
 }
 
 void TNewGameWindow::FormShow(vcl::TObject*) {
-  delete newGameBitmap_;
-  newGameBitmap_ = new vcl::TBitmap;
-  newGameBitmap_->LoadFromFile("GRAFIX\\newgame.bmp");
-  Invalidate();
-  Image1->Picture().Assign(Player1Picture);
-  Image2->Picture().Assign(Player2Picture);
-  Shadow1->SetHint(Players[1].Portrait.str());
-  Shadow2->SetHint(Players[2].Portrait.str());
-  V_Button->LoadFromFile("GRAFIX\\ANIMATIO\\V_Button.gif");
-  X_Button->LoadFromFile("GRAFIX\\ANIMATIO\\X_Button.gif");
+  showError_ = nullptr;
+  try {
+    delete newGameBitmap_;
+    newGameBitmap_ = new vcl::TBitmap;
+    newGameBitmap_->LoadFromFile("GRAFIX\\newgame.bmp");
+    Invalidate();
+    Image1->Picture().Assign(Player1Picture);
+    Image2->Picture().Assign(Player2Picture);
+    Shadow1->SetHint(Players[1].Portrait.str());
+    Shadow2->SetHint(Players[2].Portrait.str());
+    V_Button->LoadFromFile("GRAFIX\\ANIMATIO\\V_Button.gif");
+    X_Button->LoadFromFile("GRAFIX\\ANIMATIO\\X_Button.gif");
+  } catch (...) {
+    // Half drawn, without its buttons, the window would still start a game:
+    // it closes at once instead, and the error goes to the command.
+    showError_ = std::current_exception();
+    SetModalResult(vcl::mrCancel);
+  }
 }
 
 void TNewGameWindow::FormActivate(vcl::TObject*) {
+  if (showError_) return;  // closing at once
   if (PlayerList1->Item(0).empty()) {
     for (int k = 1; k <= kKnownPlayers && !KnownPlayers[k].Name.empty(); ++k)
       PlayerList1->AddItem(KnownPlayers[k].Name.str());
