@@ -1061,6 +1061,19 @@ bool BoxInMainWindow(const std::string& text, const std::string& caption) {
   return true;
 }
 
+// A box of its own window, before the main window shows. A window manager
+// stacks a window that stays on top (the splash while the game loads) above
+// every plain window, a new box included: the box then stays on top too and
+// belongs to that window, which keeps it above.
+void SystemBox(QMessageBox::Icon icon, const std::string& caption, const std::string& text) {
+  QWidget* onTop = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible() && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) onTop = w;
+  QMessageBox box(icon, ToQString(caption), ToQString(text), QMessageBox::Ok, onTop,
+                  onTop ? Qt::WindowStaysOnTopHint : Qt::WindowFlags());
+  box.exec();
+}
+
 }  // namespace
 
 void TApplication::ShowException(const std::exception& e) { ShowException(std::string(e.what())); }
@@ -1077,7 +1090,7 @@ void TApplication::ShowException(const std::string& text) {
     std::fprintf(stderr, "%s\n", rtl::Cp1251ToUtf8(msg).c_str());
     return;
   }
-  QMessageBox::critical(nullptr, ToQString(title_), ToQString(msg));
+  SystemBox(QMessageBox::Critical, title_, msg);
 }
 
 // ---- TScreen ----
@@ -1111,7 +1124,7 @@ int MessageBox(const std::string& text, const std::string& caption) {
     std::fprintf(stderr, "%s: %s\n", rtl::Cp1251ToUtf8(caption).c_str(), rtl::Cp1251ToUtf8(text).c_str());
     return mrOk;
   }
-  QMessageBox::warning(nullptr, ToQString(caption), ToQString(text));
+  SystemBox(QMessageBox::Warning, caption, text);
   return mrOk;
 }
 

@@ -18,6 +18,7 @@
 #include "mainwindow/MainState.h"
 #include "platform/audio/Audio.h"
 #include "platform/rtl/Cp1251.h"
+#include "platform/rtl/Path.h"
 #include "play_env.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/TestSupport.h"
@@ -50,10 +51,11 @@ TEST_F(FarFolderTest, GameStartsPlaysAMoveAndTheSongAndLeavesItsFilesThere) {
 
   MusicOn = true;
   ShuffleMusic = false;
-  CurrentSong = 0;  // "?нші.mid" sorts first
+  CurrentSong = 0;  // "?нші~….mid", as the start-up listed it, sorts first
   StartAgainstComputer(1);
   ASSERT_FALSE(GameStopped);
-  EXPECT_EQ(MainScreen->MediaPlayer1->FileName, rtl::Ansi("MEDIA\\?нші.mid"));
+  EXPECT_EQ(MainScreen->MediaPlayer1->FileName, "MEDIA\\" + rtl::DiskToGameName("Әнші.mid"));
+  EXPECT_EQ(fs::path(rtl::ResolveRegularFile(MainScreen->MediaPlayer1->FileName)).filename(), "Әнші.mid");
   EXPECT_EQ(MainScreen->MediaPlayer1->Mode(), audio::mpPlaying);
 
   PickLetters();
