@@ -87,8 +87,9 @@ struct TStarCell {
   std::uint8_t Y = 0;
 };
 
-// One placement found by the computer search; also the 20-byte record of the
-// candidate work file.
+// One placement found by the computer search, kept in memory in
+// Candidates; Read and Write give it a fixed 20-byte layout, in which two
+// searches' candidates compare byte for byte.
 struct TCandidate {
   static constexpr std::size_t Size = 20;
   rtl::ShortString<15> Word;  // letter codes
