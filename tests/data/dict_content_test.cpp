@@ -163,7 +163,8 @@ TEST(DictContent, NoProperNameAbbreviationObsceneWordOrOtherForm) {
                           "СССР", "НАТО", "ЭВМ", "ПЗУ", "ВУЗЫ",                           // abbreviations, a plural
                           "КОТЫ", "СТОЛЫ", "ЧАСА", "СТОЛА", "ХОДИТЬ", "БЫСТРО",           // not a noun's nominative singular
                           "МОЗГИ", "КАДРЫ", "ПОГОНЫ",   // plural-only readings of another noun's plural
-                          "ХУЙ", "ПИЗДА", "МАНДА", "БЛЯДЬ", "ПИЗДЕЦ"})                     // obscene
+                          "ХУЙ", "ПИЗДА", "МАНДА", "БЛЯДЬ", "ПИЗДЕЦ",                      // obscene
+                          "ЖИД", "ЖИДОВКА", "НИГГЕР", "КАЦАП", "ХОХЛУШКА"})                // ethnic slurs
         EXPECT_EQ(words.count(w), 0u) << w;
 }
 
@@ -206,6 +207,11 @@ TEST(DictContent, NormalStockHoldsEverydayWordsNotNamesHeldByAHomonym) {
         {"СЕПТ", false}, {"ДЕСЯТНИК", false}, {"ПУБЛИКАТОР", false},
         // Translated by the bilingual dictionaries, but coarse or a rare term
         {"УБЛЮДОК", false}, {"МЕНДЕЛЕВИЙ", false}, {"ПЕРГА", false},
+        // Coarse, sexual and offensive words of any origin
+        {"ГОВНО", false}, {"ЖОПА", false}, {"ДЕРЬМО", false}, {"СИСЬКА", false}, {"ШЛЮХА", false},
+        {"ЗАДНИЦА", false}, {"БЫДЛО", false}, {"СЕКС", false}, {"ПРОСТИТУТКА", false},
+        // A slur's homonym and a plant that shares a coarse word's spelling stay
+        {"ХОХОЛ", false}, {"ЧУРКА", false}, {"ХРЕН", true},
         // Everyday nouns the news corpus lacks: home, food, animals, body, town, school
         {"ДИВАН", true}, {"ПОДУШКА", true}, {"ПОЛОТЕНЦЕ", true}, {"УТЮГ", true}, {"ВЕДРО", true},
         {"ЧЕСНОК", true}, {"БАНАН", true}, {"ТВОРОГ", true}, {"СМЕТАНА", true}, {"БАТОН", true},
