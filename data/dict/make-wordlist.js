@@ -154,11 +154,13 @@ function isInflammation(word) {
 }
 
 // Female forms of the peoples list that follow the regular patterns
-// (грузин → грузинка, японец → японка, англичанин → англичанка).
+// (грузин → грузинка, японец → японка, англичанин → англичанка,
+// австриец → австрийка, европеец → европейка).
 function femaleCandidates(male) {
   const out = [male + 'КА'];
   if (male.endsWith('ЕЦ')) out.push(male.slice(0, -2) + 'КА');
   if (male.endsWith('ИН')) out.push(male.slice(0, -2) + 'КА');
+  if (/[ИЕ]ЕЦ$/.test(male)) out.push(male.slice(0, -2) + 'ЙКА');
   return out;
 }
 
@@ -435,10 +437,11 @@ function mark(theme, word, listed) {
   else if (listed) unmatched.push(theme + ': ' + word);
 }
 for (const [theme, list] of Object.entries(themeLists)) for (const w of list) mark(theme, w, true);
+const NOT_PEOPLES = new Set(['ИНДЕЙКА']);   // a turkey, beside индеец
 for (const male of themeLists.peoples) {
   for (const f of femaleCandidates(male)) {
     const e = entries.get(f);
-    if (e && e.anim && e.femn) mark('peoples', f, false);
+    if (e && e.anim && e.femn && !NOT_PEOPLES.has(f)) mark('peoples', f, false);
   }
 }
 for (const w of entries.keys()) {

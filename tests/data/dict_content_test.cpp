@@ -136,6 +136,9 @@ INSTANTIATE_TEST_SUITE_P(Table, DictKnownWords, ::testing::Values(
     KnownWord{"КОМАНДА", "О"}, KnownWord{"СТЕБЛО", "И"}, KnownWord{"СУК", "О"},   // not taken for obscene roots
     KnownWord{"МАНДАРИН", "О"},
     KnownWord{"НЕМЕЦ", "ОН"}, KnownWord{"ГРУЗИНКА", "ОН"}, KnownWord{"АВАРКА", "ИН"}, KnownWord{"ТАТАРИН", "ОН"},
+    KnownWord{"АВСТРИЯК", "ОН"}, KnownWord{"АВСТРИЙКА", "ОН"}, KnownWord{"ЕВРОПЕЕЦ", "ОН"}, KnownWord{"ЕВРОПЕЙКА", "ОН"},
+    KnownWord{"АЗИАТ", "ОН"}, KnownWord{"КИТАЯНКА", "ОН"}, KnownWord{"МОСКВИЧ", "ОН"}, KnownWord{"ПАРИЖАНКА", "ОН"},
+    KnownWord{"ИНДЕЙКА", "О"},   // a turkey, not a woman of the Indians
     KnownWord{"СУЛЬФАТ", "ОХ"}, KnownWord{"АММИАК", "ОХ"}, KnownWord{"АЗОБЕНЗОЛ", "ИХ"}, KnownWord{"ОКСИД", "ОХ"},
     KnownWord{"ГРИПП", "ОМ"}, KnownWord{"БРОНХИТ", "ОМ"}, KnownWord{"БОТУЛИЗМ", "ИМ"},
     KnownWord{"МЕТР", "ОД"}, KnownWord{"КИЛОГРАММ", "ОД"}, KnownWord{"ЧАС", "ОД"},
