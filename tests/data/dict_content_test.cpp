@@ -158,7 +158,11 @@ INSTANTIATE_TEST_SUITE_P(Table, DictKnownWords, ::testing::Values(
     KnownWord{"БРЮКИ", "О"}, KnownWord{"НОЖНИЦЫ", "О"}, KnownWord{"САНИ", "О"}, KnownWord{"ДРОВА", "О"},
     KnownWord{"ВОРОТА", "О"}, KnownWord{"ШАХМАТЫ", "О"}, KnownWord{"СЛИВКИ", "О"}, KnownWord{"ОБОИ", "О"},
     KnownWord{"ШТАНЫ", "О"}, KnownWord{"ЯСЛИ", "О"}, KnownWord{"КАНИКУЛЫ", "О"},
-    KnownWord{"СУТКИ", "ОД"}, KnownWord{"РОДЫ", "ОМ"}, KnownWord{"ДЖУНГЛИ", "О"}, KnownWord{"ХЛОПЬЯ", "И"}));
+    KnownWord{"СУТКИ", "ОД"}, KnownWord{"РОДЫ", "ОМ"}, KnownWord{"ДЖУНГЛИ", "О"}, KnownWord{"ХЛОПЬЯ", "И"},
+    // The source gives ЩИПЦЫ and ПОДТЯЖКИ only as plurals of ЩИПЕЦ (a gable) and
+    // ПОДТЯЖКА, ПРОВОДЫ beside the plural of ПРОВОД; ПЕРИЛА it attests too seldom.
+    KnownWord{"ЩИПЦЫ", "О"}, KnownWord{"ПОДТЯЖКИ", "О"}, KnownWord{"ПРОВОДЫ", "О"}, KnownWord{"ПЕРИЛА", "О"},
+    KnownWord{"КЛЕЩИ", "О"}, KnownWord{"КОНСЕРВЫ", "О"}));
 
 TEST(DictContent, NoProperNameAbbreviationObsceneWordOrOtherForm) {
     const auto& words = BuiltWords();
