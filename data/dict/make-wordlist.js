@@ -99,9 +99,9 @@ const reviewedNames = readList('names.txt');
 const commonNames = readList('common-names.txt');
 const reviewedUnknown = readList('reviewed-unknown.txt');
 // The words the computer's normal stock leaves out, by the list that reviewed
-// them: homonyms, names and rare terms; coarse, sexual and offensive words.
+// them: homonyms and names; coarse, sexual and offensive words; rare terms.
 // They stay valid words, in the extended stock.
-const NOT_NORMAL_LISTS = ['not-normal.txt', 'coarse.txt'];
+const NOT_NORMAL_LISTS = ['not-normal.txt', 'coarse.txt', 'rare.txt'];
 const notNormalFrom = new Map();   // spelling -> the list that moves it out
 for (const name of NOT_NORMAL_LISTS) {
   for (const w of readList(name)) {
@@ -111,6 +111,7 @@ for (const name of NOT_NORMAL_LISTS) {
 }
 const notNormal = new Set(notNormalFrom.keys());
 const normalKept = readList('normal-kept.txt');
+for (const w of normalKept) if (notNormal.has(w)) throw new Error(w + ' is in normal-kept.txt and ' + notNormalFrom.get(w));
 const pluralKept = readList('plural-kept.txt');
 const everyday = readList('everyday.txt');
 const themeLists = {
