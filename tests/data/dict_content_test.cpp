@@ -139,6 +139,8 @@ INSTANTIATE_TEST_SUITE_P(Table, DictKnownWords, ::testing::Values(
     KnownWord{"АВСТРИЯК", "ОН"}, KnownWord{"АВСТРИЙКА", "ОН"}, KnownWord{"ЕВРОПЕЕЦ", "ОН"}, KnownWord{"ЕВРОПЕЙКА", "ОН"},
     KnownWord{"АЗИАТ", "ОН"}, KnownWord{"КИТАЯНКА", "ОН"}, KnownWord{"МОСКВИЧ", "ОН"}, KnownWord{"ПАРИЖАНКА", "ОН"},
     KnownWord{"ИНДЕЙКА", "О"},   // a turkey, not a woman of the Indians
+    KnownWord{"АБИССИНЕЦ", "ИН"},   // archaic: out of the normal stock, still a people
+    KnownWord{"ГИДРОКСИД", "ИХ"}, KnownWord{"АНАМНЕЗ", "ИМ"},   // rare terms keep their themes
     KnownWord{"СУЛЬФАТ", "ОХ"}, KnownWord{"АММИАК", "ОХ"}, KnownWord{"АЗОБЕНЗОЛ", "ИХ"}, KnownWord{"ОКСИД", "ОХ"},
     KnownWord{"ГРИПП", "ОМ"}, KnownWord{"БРОНХИТ", "ОМ"}, KnownWord{"БОТУЛИЗМ", "ИМ"},
     KnownWord{"МЕТР", "ОД"}, KnownWord{"КИЛОГРАММ", "ОД"}, KnownWord{"ЧАС", "ОД"},
@@ -219,6 +221,12 @@ TEST(DictContent, NormalStockHoldsEverydayWordsNotNamesHeldByAHomonym) {
         {"ЗАДНИЦА", false}, {"БЫДЛО", false}, {"СЕКС", false}, {"ПРОСТИТУТКА", false},
         // A slur's homonym and a plant that shares a coarse word's spelling stay
         {"ХОХОЛ", false}, {"ЧУРКА", false}, {"ХРЕН", true},
+        // Rare, technical and narrow words, beside everyday words that only the
+        // bilingual dictionaries miss
+        {"АБСУРДОЛОГИЯ", false}, {"ПЕТРОЛЕУМ", false}, {"БАСКАК", false}, {"ВЯЗИГА", false},
+        {"АБДИКАЦИЯ", false}, {"АВТАРКИЯ", false}, {"РЕИМПОРТ", false}, {"ЦАНГА", false},
+        {"ГОЛЬМИЙ", false}, {"ЦЕЗИЙ", false}, {"ХАРИУС", false}, {"ОМОВЕНИЕ", false},
+        {"КАЛИТКА", true}, {"ИЗБУШКА", true}, {"МОРФЕМА", true}, {"ПОМЕЛО", true},
         // Everyday nouns the news corpus lacks: home, food, animals, body, town, school
         {"ДИВАН", true}, {"ПОДУШКА", true}, {"ПОЛОТЕНЦЕ", true}, {"УТЮГ", true}, {"ВЕДРО", true},
         {"ЧЕСНОК", true}, {"БАНАН", true}, {"ТВОРОГ", true}, {"СМЕТАНА", true}, {"БАТОН", true},
