@@ -170,8 +170,8 @@ void TMainScreen::DrawLettersAuto(std::uint8_t Player) {
 namespace {
 
 // What the computer's move may change: the board with the face-down field,
-// the racks, scores and logs, the tile pictures, the portraits' word lists
-// and the score labels.
+// the racks, scores and logs, the tile pictures, the portraits' word lists,
+// the score labels and the status line (which announces the move's words).
 class GameBeforeComputerMove {
  public:
   GameBeforeComputerMove(vcl::TLabel* score1, vcl::TLabel* score2, vcl::TImage* display1, vcl::TImage* display2)
@@ -181,7 +181,7 @@ class GameBeforeComputerMove {
     for (vcl::TImage* t : TileImages) tiles_.push_back(Tile::Of(t));
     for (vcl::TImage* portrait : {Player1ImageRef, Player2ImageRef})
       if (portrait) portraits_.emplace_back(portrait, portrait->Hint());
-    for (vcl::TLabel* l : {score1, score2})
+    for (vcl::TLabel* l : {score1, score2, StatusLabel, StatusLabel2, StatusLabel3})
       if (l) labels_.push_back({l, l->Caption(), l->Font().Color()});
     for (vcl::TImage* d : {display1, display2})
       if (d) displays_.push_back(Picture::Of(d));
