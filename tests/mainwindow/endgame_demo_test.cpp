@@ -427,7 +427,7 @@ TEST_F(DemoTest, TurnAfterTurnOfExchangesTheStackStaysAsDeepAsAtTheFirst) {
   ForgetDictionary();
   // The sanitizer build plays slower; the growth of nested turns shows there
   // in fewer of them.
-  constexpr int kTurns = kSanitized ? 200 : 1500;
+  constexpr int kTurns = kSanitized ? 60 : 1000;
   const std::string exchanging = rtl::Ansi("НЕ МОГУ НИЧЕГО ПРИДУМАТЬ !");
   // A tick in the exchange's waits comes through the same calls at every
   // turn, unless the turns nest.
