@@ -361,9 +361,13 @@ TEST_P(SignalWithNobodyThere, TheProgramEndsAtOnceWithTheErrorsOnItsErrorStream)
   const std::string text = TextOf(errors);
   ASSERT_TRUE(status) << "the program waited for somebody\n" << text;
   ASSERT_TRUE(WIFEXITED(*status)) << "ended by signal " << (WIFSIGNALED(*status) ? WTERMSIG(*status) : 0);
-  EXPECT_EQ(WEXITSTATUS(*status), 0);
+  // A start that could not read its settings file ends as a failed start
+  // and leaves that file as it is.
+  EXPECT_EQ(WEXITSTATUS(*status), c.fifoSettings ? 1 : 0);
   for (const char* e : c.errors) EXPECT_NE(text.find(e), std::string::npos) << e << " in\n" << text;
-  if (c.errors.empty()) {
+  if (c.fifoSettings) {
+    EXPECT_TRUE(fs::is_fifo(folder / "lexaro.ini"));
+  } else if (c.errors.empty()) {
     EXPECT_EQ(fs::file_size(folder / "lexaro.ini"), 1070u);
   }
 }
