@@ -317,6 +317,48 @@ TEST_F(RestoreTest, SavedGameComesBackWholeAndPlaysOn) {
   EXPECT_TRUE(mwtest::ErrorBoxes.empty());
 }
 
+// A save whose tile places lie far outside the window (a damaged file) is
+// refused as other damage is: its slot shows no date and a click on it
+// restores nothing, so the running game stays as it was; the sound slot
+// beside it restores, and the game plays on.
+TEST_F(RestoreTest, ASaveWhoseTilePlacesLieOutsideTheWindowIsRefused) {
+  PlayOpening();
+  if (HasFatalFailure()) return;
+  Save(1);
+  const GameSnapshot saved = GameSnapshot::Take();
+  Save(2);
+  EditSlot(Players[1].Id, 2, [](formats::TSaveRecord& r) {
+    for (formats::TImageState& t : r.TileStates) {
+      t.Left = 2147483000;
+      t.Top = -2147483000;
+    }
+  });
+  PlayOneRound();
+  if (HasFatalFailure()) return;
+  const GameSnapshot running = GameSnapshot::Take();
+
+  bool chosen = true;
+  WhileOpen = [&] {
+    vcl::test::Click(*SaveGameWindow, DrawerPoint(2).X, DrawerPoint(2).Y);
+    chosen = SaveGameWindow->ModalResult() != vcl::mrNone;
+  };
+  Restore(0);
+  WhileOpen = nullptr;
+  ASSERT_EQ(SlotCaptions.size(), 3u);
+  EXPECT_NE(SlotCaptions[0], "") << "the sound slot shows its date";
+  EXPECT_EQ(SlotCaptions[1], "") << "the damaged slot shows none";
+  EXPECT_FALSE(chosen) << "the damaged slot cannot be chosen";
+  ExpectSameGame(running, GameSnapshot::Take());
+
+  Restore(1);
+  ExpectSameGame(saved, GameSnapshot::Take());
+  PlayOneRound();
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(CurrentPlayer, 1);
+  EXPECT_EQ(GamePhase, 12);
+  EXPECT_TRUE(mwtest::ErrorBoxes.empty()) << mwtest::ErrorBoxes.front();
+}
+
 // The player's own tile of a letter takes over the laid star that stands for
 // it; the board tile is then a plain letter for good, a save and a restore
 // included, and the set keeps its number of stars.
