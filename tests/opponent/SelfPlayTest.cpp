@@ -100,8 +100,12 @@ int TilesOnBoard() {
 }
 
 // Plays the game of one row with every check, from its seed or from a saved
-// position (a file of the test data); the failures name the game.
-void PlayCheckedGame(const GameCase& c, bool expectTakeOver, const std::string& savedPosition = "") {
+// position (a file of the test data); the failures name the game. A chosen
+// seed plays a whole game; a soak seed may meet a board the weakest strength
+// cannot lay on, which ends the game early by exchanges, as the rules allow.
+enum class Seed { Chosen, Soak };
+void PlayCheckedGame(const GameCase& c, bool expectTakeOver, const std::string& savedPosition = "",
+                     Seed kind = Seed::Chosen) {
   const std::string name = savedPosition.empty() ? "the game of seed " + std::to_string(c.seed) : savedPosition;
   SCOPED_TRACE(name);
   selfplay::ResetGameState();
@@ -213,7 +217,7 @@ void PlayCheckedGame(const GameCase& c, bool expectTakeOver, const std::string& 
     EXPECT_EQ(premium == 15, m.RackEmptyAfter && !m.Words.empty());
     total[m.Player] += m.ScoreDelta;
   }
-  if (savedPosition.empty()) {
+  if (savedPosition.empty() && kind == Seed::Chosen) {
     EXPECT_GT(words, 10);
   }
   EXPECT_EQ(Players[1].Score, start[1].Score + total[1]);
@@ -320,7 +324,7 @@ TEST_P(Soak, EveryMoveLaysOrExchangesAndEveryGameEnds) {
   for (int g = 0; g < s.games; ++g) {
     GameCase c = s.mix;
     c.seed = s.mix.seed + static_cast<std::uint32_t>(g);
-    PlayCheckedGame(c, false);
+    PlayCheckedGame(c, false, "", Seed::Soak);
   }
 }
 
