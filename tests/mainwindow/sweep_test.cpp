@@ -9,10 +9,12 @@
 // per operation, each play in a fresh program.
 #include <gtest/gtest.h>
 
+#include <QEvent>
 #include <QPoint>
 #include <QTimer>
 #include <QWidget>
 
+#include <execinfo.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -96,6 +98,7 @@ struct Operation {
   rtl::FileOp op = rtl::FileOp::Open;
   std::string name;  // the game name
   int step = 0;
+  std::size_t site = 0;  // where in the game it was made (the clean play's call stack)
   bool operator==(const Operation& o) const { return op == o.op && name == o.name; }
 };
 std::string Describe(const Operation& o) {
@@ -170,9 +173,49 @@ Placement FindCrossing() {
   const NotCounted quiet;
   return FindCrossingPlacement(1);
 }
+// Two tiles of the rack that make a word the dictionary does not hold: on an
+// empty board across the centre, else after a laid letter that has two free
+// cells behind it and nothing beside them (a failed step may have let the
+// session play a move first).
+Placement FindNewWord() {
+  const NotCounted quiet;
+  std::vector<vcl::TImage*> tiles;
+  std::vector<std::uint8_t> letters;
+  for (const TRackTile& s : Racks[1])
+    if (IsLetterCode(s.Letter)) {
+      tiles.push_back(TileImageAt(s.Image));
+      letters.push_back(s.Letter);
+    }
+  auto at = [](int x, int y) { return x < 1 || x > 15 || y < 1 || y > 15 ? kBlank : Board[x][y].Letter; };
+  const bool empty = TilesOnBoard() == 0;
+  for (std::size_t i = 0; i < tiles.size(); ++i)
+    for (std::size_t j = 0; j < tiles.size(); ++j) {
+      if (i == j) continue;
+      const std::string pair{static_cast<char>(letters[i]), static_cast<char>(letters[j])};
+      if (empty) {
+        if (!FindInDictionary(pair)) return {{tiles[i], tiles[j]}, {{8, 8}, {9, 8}}};
+        continue;
+      }
+      for (int x = 1; x <= 15; ++x)
+        for (int y = 1; y <= 15; ++y)
+          for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{0, 1}}) {
+            if (!IsLetterCode(at(x, y)) || at(x - dx, y - dy) != kBlank || at(x + 3 * dx, y + 3 * dy) != kBlank) continue;
+            bool free = true;
+            for (int k = 1; k <= 2; ++k) {
+              const int cx = x + k * dx, cy = y + k * dy;
+              free = free && cx <= 15 && cy <= 15 && Board[cx][cy].Free == 1 && at(cx, cy) == kBlank &&
+                     at(cx - dy, cy - dx) == kBlank && at(cx + dy, cy + dx) == kBlank;
+            }
+            if (free && !FindInDictionary(static_cast<char>(at(x, y)) + pair))
+              return {{tiles[i], tiles[j]}, {{x + dx, y + dy}, {x + 2 * dx, y + 2 * dy}}};
+          }
+    }
+  return {};
+}
 
 bool YesToQuestions = false;
 int HallShown = 0, GameOverShown = 0;
+bool Restored = false;
 std::function<vcl::TMenuItem*(vcl::TMenuItem&)> Choose;
 std::function<void(vcl::TForm&)> WhileInSettings;
 
@@ -192,6 +235,7 @@ void Answer(vcl::TForm& form) {
     StarWindow->SetModalResult(vcl::mrYes);
   } else if (&form == SaveGameWindow) {
     vcl::test::Click(form, 90, 60);  // the first drawer
+    if (form.Tag() == 2) Restored = form.ModalResult() == vcl::mrYes;
   } else if (&form == Options && WhileInSettings) {
     WhileInSettings(form);
   } else if (&form == SplashWindow) {
@@ -209,11 +253,29 @@ void Answer(vcl::TForm& form) {
 // The player's answer to a window, as his clicks would give it: an error
 // of a click reaches the standard box. A window still open once its close
 // handlers ran (one that keeps its edits after a failed write) is closed
-// the way the player then closes it.
+// the way the player then closes it: in this showing only, since the timer
+// runs on the real clock and the same window (the save window, opened again
+// to restore) may be showing anew when it fires.
+class Hidings : public QObject {
+ public:
+  unsigned count = 0;
+  bool eventFilter(QObject*, QEvent* e) override {
+    count += e->type() == QEvent::Hide;
+    return false;
+  }
+};
 void AnswerModal(vcl::TForm& form) {
+  auto* hidings = form.Widget()->findChild<Hidings*>(QString(), Qt::FindDirectChildrenOnly);
+  if (!hidings) {
+    hidings = new Hidings;
+    hidings->setParent(form.Widget());
+    form.Widget()->installEventFilter(hidings);
+  }
+  const unsigned showing = hidings->count;
   vcl::detail::Guarded([&] { Answer(form); });
-  QTimer::singleShot(20, form.Widget(), [&form] {
-    if (form.Modal() && form.ModalResult() == vcl::mrNone) form.SetModalResult(vcl::mrCancel);
+  QTimer::singleShot(20, hidings, [&form, hidings, showing] {
+    if (hidings->count == showing && form.Modal() && form.ModalResult() == vcl::mrNone)
+      form.SetModalResult(vcl::mrCancel);
   });
 }
 
@@ -330,14 +392,13 @@ void Play(int step) {
       Expect(GameRuns() && PlayersTurn(), "the game starts with the player");
       break;
     case InNewWord: {
-      const RackWord w = FindWord(false);
+      const Placement w = FindNewWord();
       if (w.tiles.size() != 2) {
-        Expect(false, "no unknown word in the rack");
+        Expect(false, "no place for an unknown word");
         break;
       }
       const int words = LoggedWords(1);
-      LayTile(w.tiles[0], 8, 8);
-      LayTile(w.tiles[1], 9, 8);
+      for (std::size_t i = 0; i < w.tiles.size(); ++i) LayTile(w.tiles[i], w.cells[i].first, w.cells[i].second);
       Press(MainScreen->GoButton1);
       Expect(LoggedWords(1) == words + 1, "the new word is accepted");
       break;
@@ -410,7 +471,9 @@ void Play(int step) {
       ExpectNormalTurn("after the save");
       break;
     case InRestoreGame:
-      Press(MainScreen->l_button);
+      Restored = false;
+          Press(MainScreen->l_button);
+      Expect(Restored, "the saved game is chosen and read");
       ExpectNormalTurn("after the restore");
       break;
     case InSettings: {
@@ -449,6 +512,16 @@ void Play(int step) {
   }
 }
 
+// The call stack of an operation: a loop over pictures, a timer's repeats or
+// the chunks of one read make the same operation at the same place again.
+std::size_t CallSite() {
+  void* frames[64];
+  const int n = backtrace(frames, 64);
+  std::size_t site = 0;
+  for (int i = 0; i < n; ++i) site = site * 1000003u ^ reinterpret_cast<std::uintptr_t>(frames[i]);
+  return site;
+}
+
 Played PlaySession(long failAt) {
   Played run;
   run.failAt = failAt;
@@ -468,7 +541,7 @@ Played PlaySession(long failAt) {
       if (vcl::TMenuItem* it = Choose(*m.Items())) it->Click();
   });
   rtl::WatchFileOperations([&](long n, rtl::FileOp op, std::string_view name) {
-    run.ops.push_back({op, rtl::ProgramRelativeName(name), run.step});
+    run.ops.push_back({op, rtl::ProgramRelativeName(name), run.step, failAt == 0 ? CallSite() : 0});
     if (n == failAt) {
       run.failedStep = run.step;
       run.before = FolderFiles();
@@ -605,7 +678,7 @@ void WritePlayed(const Played& run, const std::string& file) {
   out << "step\t" << run.failedStep << "\n";
   out << "boxes\t" << run.boxes << "\n";
   for (const Operation& o : run.ops)
-    out << "op\t" << static_cast<int>(o.op) << "\t" << o.step << "\t" << Escape(o.name) << "\n";
+    out << "op\t" << static_cast<int>(o.op) << "\t" << o.step << "\t" << o.site << "\t" << Escape(o.name) << "\n";
   for (const std::string& t : run.shown) out << "shown\t" << Escape(t) << "\n";
   for (const std::string& f : run.faults) out << "fault\t" << Escape(f) << "\n";
 }
@@ -621,8 +694,9 @@ Played ReadPlayed(const std::string& file) {
     f.push_back(line.substr(at));
     if (f[0] == "step") run.failedStep = std::stoi(f[1]);
     if (f[0] == "boxes") run.boxes = std::stoul(f[1]);
-    if (f[0] == "op" && f.size() == 4)
-      run.ops.push_back({static_cast<rtl::FileOp>(std::stoi(f[1])), Unescape(f[3]), std::stoi(f[2])});
+    if (f[0] == "op" && f.size() == 5)
+      run.ops.push_back(
+          {static_cast<rtl::FileOp>(std::stoi(f[1])), Unescape(f[4]), std::stoi(f[2]), std::stoull(f[3])});
     if (f[0] == "shown") run.shown.push_back(Unescape(f[1]));
     if (f[0] == "fault") run.faults.push_back(Unescape(f[1]));
   }
@@ -698,17 +772,31 @@ TEST_P(FileSweep, EverySessionGoesOnAfterAnyOneFileOperationFails) {
 
   // SWEEP_OPERATION=<n> plays the row's session with only that operation
   // failing: a reproducer of one finding.
+  // Each place of the game that makes operations in the row's steps fails
+  // once, at its first operation: a repeat of it (the next picture of a
+  // loop, the next chunk of a read, the next tick of an animation) takes the
+  // same error path. SWEEP_EVERY=1 fails every repeat as well.
   const long only = getenv("SWEEP_OPERATION") ? std::atol(getenv("SWEEP_OPERATION")) : 0;
-  std::vector<long> plays;
+  const bool every = getenv("SWEEP_EVERY") != nullptr;
+  std::vector<long> places, plays;
+  std::set<std::pair<int, std::size_t>> seen;
+  std::size_t inSteps = 0;
   for (std::size_t i = 0; i < clean.ops.size(); ++i) {
     const Operation& o = clean.ops[i];
     const long n = static_cast<long>(i) + 1;
     if (std::find(row.steps.begin(), row.steps.end(), o.step) == row.steps.end()) continue;
-    if (n % row.parts != row.part || (only > 0 && n != only)) continue;
-    plays.push_back(n);
+    ++inSteps;
+    if (only > 0) {
+      if (n == only) plays.push_back(n);
+    } else if (every || seen.insert({o.step, o.site}).second) {
+      places.push_back(n);
+    }
   }
+  for (std::size_t k = 0; k < places.size(); ++k)
+    if (static_cast<int>(k % static_cast<std::size_t>(row.parts)) == row.part) plays.push_back(places[k]);
 
   std::map<std::string, std::vector<std::string>> classes;  // what went wrong -> the operations
+  std::vector<std::string> excused;                         // plays whose faults are all known
   std::vector<Child> running;
   std::size_t next = 0;
   while (next < plays.size() || !running.empty()) {
@@ -724,6 +812,10 @@ TEST_P(FileSweep, EverySessionGoesOnAfterAnyOneFileOperationFails) {
       // Pictures that animate on the real clock may be read a little earlier
       // or later: that play's operation was another one, so it proves nothing.
       classes["took another way before it (not counted)"].push_back(std::to_string(n));
+      std::size_t k = 0;
+      while (k < run.ops.size() && k < clean.ops.size() && run.ops[k] == clean.ops[k]) ++k;
+      std::cout << what << ": operation " << k + 1 << " was "
+                << (k < run.ops.size() ? Describe(run.ops[k]) : std::string("none")) << "\n";
       continue;
     }
     std::vector<std::string> faults = run.faults;
@@ -736,11 +828,13 @@ TEST_P(FileSweep, EverySessionGoesOnAfterAnyOneFileOperationFails) {
         faults.insert(faults.begin(), "no box \"" + box + "\"");
     }
     std::vector<std::string> unknown;
-    for (const std::string& f : faults) {
-      const bool known = IsKnown(o, f);
-      classes[(known ? "known: " : "") + f.substr(0, f.find(" ("))].push_back(std::to_string(n));
-      if (!known) unknown.push_back(f);
-    }
+    for (const std::string& f : faults)
+      if (!IsKnown(o, f)) {
+        unknown.push_back(f);
+        classes[f.substr(0, f.find(" ("))].push_back(std::to_string(n));
+      }
+    if (!faults.empty() && unknown.empty())
+      excused.push_back(what + ": " + faults.front() + (faults.size() > 1 ? " (and " + std::to_string(faults.size() - 1) + " more)" : ""));
     faults = unknown;
     EXPECT_TRUE(faults.empty()) << what << ":\n  " << [&] {
       std::string text;
@@ -750,7 +844,10 @@ TEST_P(FileSweep, EverySessionGoesOnAfterAnyOneFileOperationFails) {
       return text;
     }();
   }
-  std::cout << row.name << ": " << plays.size() << " operations failed one at a time\n";
+  std::cout << row.name << ": " << inSteps << " operations in its steps at " << places.size() << " places, "
+            << plays.size() << " failed one at a time\n";
+  std::cout << "  " << excused.size() << " pass only through the known list\n";
+  for (const std::string& e : excused) std::cout << "    " << e << "\n";
   for (const auto& [fault, ops] : classes) {
     std::cout << "  " << ops.size() << "x " << fault << ":";
     for (const std::string& n : ops) std::cout << " " << n;
