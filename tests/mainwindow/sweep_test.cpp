@@ -597,37 +597,49 @@ std::string BoxOf(const Operation& o) {
   return U(rtl::EInOutError(code, o.name).what());
 }
 
-// Findings known and not mended yet: a play whose failed operation matches
-// an entry (a part of its file's name, the step it fell in or any step) may
-// show the entry's faults, and the row lists it apart.
+// What the game does by its own rules, and one finding not mended yet: a
+// play whose failed operation matches an entry (a part of its file's name,
+// the step it fell in) may show what the entry names, and the row lists it
+// apart.
+enum class Shows {
+  NoBox,      // the failure reaches no box
+  GameStops,  // the session's own checks fail: the game cannot go on
+};
 struct Known {
   const char* file;
-  int step;             // -1: any step
-  const char* fault;    // the start of the faults allowed ("": any)
-  bool later = false;   // the step and every one after it
+  int step;
+  Shows shows;
+  bool later = false;  // the step and every one after it
 };
 const Known kKnown[] = {
-    // A picture that cannot be read at start-up ends the loading and no game
-    // starts; one of the new-game window's own leaves the next game's word
-    // and hint refused; later, a button's picture leaves the button unusable
-    // and animations are left out without a box.
-    {"GRAFIX\\", InStartUp, ""},
-    {"GRAFIX\\newgame.bmp", InNewGame, ""},
-    {"GRAFIX\\ANIMATIO\\", InNewGame, ""},
-    {"GRAFIX\\", InNewWord, "", true},
-    // The side files of the user's lists are rebuilt at start-up without a
-    // word when that fails.
-    {"DICT\\diction.2", InStartUp, "no box"},
-    // A music file that cannot be asked for at the start of a new game.
-    {"MEDIA\\", InNewGame, ""},
-    // The save window shows a slot it cannot read as empty, without a box.
-    {"save0.00", InRestoreGame, "no box"},
+    // A picture that cannot be read at start-up ends the loading there, after
+    // its box: nothing is retried, so no game can start in that run.
+    {"GRAFIX\\", InStartUp, Shows::GameStops},
+    // A portrait that cannot be read at start-up gives way to the side's
+    // default portrait without a word.
+    {"GRAFIX\\PLAYERS\\", InStartUp, Shows::NoBox},
+    // The copy of the word list's side files at start-up is not checked.
+    {"DICT\\diction.2", InStartUp, Shows::NoBox},
+    // The score's count reports nothing, its pictures included.
+    {"GRAFIX\\Scr", InNewWord, Shows::NoBox, true},
+    // The burst of the computer's letters is only a picture: the undo of its
+    // move goes on without it.
+    {"GRAFIX\\ANIMATIO\\explos", InExclusion, Shows::NoBox},
+    // A slot that cannot be read shows no date and cannot be chosen.
+    {"save0.00", InRestoreGame, Shows::NoBox},
+    // Not mended yet: after the move button's pressed picture failed, the
+    // button does nothing for the rest of the game.
+    {"GRAFIX\\Go!_1p.bmp", InNewWord, Shows::GameStops, true},
 };
 
 bool IsKnown(const Operation& o, const std::string& fault) {
+  const bool noBox = fault.rfind("no box ", 0) == 0;
+  const bool check = std::any_of(std::begin(kStepNames), std::end(kStepNames), [&](const char* step) {
+    return fault.rfind(std::string(step) + ": ", 0) == 0;
+  });
   for (const Known& k : kKnown)
-    if ((k.step == -1 || k.step == o.step || (k.later && o.step > k.step)) &&
-        o.name.find(k.file) != std::string::npos && fault.rfind(k.fault, 0) == 0)
+    if ((k.step == o.step || (k.later && o.step > k.step)) && o.name.find(k.file) != std::string::npos &&
+        (k.shows == Shows::NoBox ? noBox : check))
       return true;
   return false;
 }
@@ -635,7 +647,7 @@ bool IsKnown(const Operation& o, const std::string& fault) {
 // A row fails the operations of its steps; a long step is shared by several
 // rows, each taking every parts-th of its operations.
 struct Row {
-  const char* name;
+  std::string name;
   std::vector<int> steps;
   int part = 0, parts = 1;
 };
@@ -844,6 +856,10 @@ TEST_P(FileSweep, EverySessionGoesOnAfterAnyOneFileOperationFails) {
       return text;
     }();
   }
+  // A play that went another way before its operation proves nothing about
+  // it; more than a stray one means the session itself no longer repeats.
+  const auto other = classes.find("took another way before it (not counted)");
+  EXPECT_LE(other == classes.end() ? 0u : other->second.size(), 2u) << "plays that did not repeat the clean play";
   std::cout << row.name << ": " << inSteps << " operations in its steps at " << places.size() << " places, "
             << plays.size() << " failed one at a time\n";
   std::cout << "  " << excused.size() << " pass only through the known list\n";
@@ -855,20 +871,26 @@ TEST_P(FileSweep, EverySessionGoesOnAfterAnyOneFileOperationFails) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Session, FileSweep,
-    ::testing::Values(Row{"StartUp1", {InStartUp}, 0, 4}, Row{"StartUp2", {InStartUp}, 1, 4},
-                      Row{"StartUp3", {InStartUp}, 2, 4}, Row{"StartUp4", {InStartUp}, 3, 4},
-                      Row{"NewGame1", {InNewGame}, 0, 4}, Row{"NewGame2", {InNewGame}, 1, 4},
-                      Row{"NewGame3", {InNewGame}, 2, 4}, Row{"NewGame4", {InNewGame}, 3, 4},
-                      Row{"NewWordAndComputersMove1", {InNewWord, InComputersMove}, 0, 2},
-                      Row{"NewWordAndComputersMove2", {InNewWord, InComputersMove}, 1, 2},
-                      Row{"Hint", {InHint}}, Row{"QuickLook1", {InQuickLook}, 0, 2},
-                      Row{"QuickLook2", {InQuickLook}, 1, 2}, Row{"Exchange1", {InExchange}, 0, 2},
-                      Row{"Exchange2", {InExchange}, 1, 2}, Row{"Exclusion1", {InExclusion}, 0, 2},
-                      Row{"Exclusion2", {InExclusion}, 1, 2}, Row{"SaveAndRestore", {InSaveGame, InRestoreGame}},
-                      Row{"SettingsAndEnd", {InSettings, InEndOfGame}}),
-    [](const ::testing::TestParamInfo<Row>& p) { return std::string(p.param.name); });
+// About ten places a row, so that a row stays short also in a sanitizer
+// build on a small machine.
+std::vector<Row> Rows() {
+  std::vector<Row> rows;
+  auto add = [&](const std::string& name, std::vector<int> steps, int parts) {
+    for (int k = 0; k < parts; ++k) rows.push_back({name + std::to_string(k + 1), steps, k, parts});
+  };
+  add("StartUp", {InStartUp}, 10);
+  add("NewGame", {InNewGame}, 3);
+  add("NewWordAndComputersMove", {InNewWord, InComputersMove}, 4);
+  add("HintAndQuickLook", {InHint, InQuickLook}, 4);
+  add("Exchange", {InExchange}, 2);
+  add("Exclusion", {InExclusion}, 4);
+  add("SaveAndRestore", {InSaveGame, InRestoreGame}, 3);
+  add("SettingsAndEnd", {InSettings, InEndOfGame}, 4);
+  return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(Session, FileSweep, ::testing::ValuesIn(Rows()),
+                         [](const ::testing::TestParamInfo<Row>& p) { return p.param.name; });
 
 }  // namespace
 }  // namespace sweep
