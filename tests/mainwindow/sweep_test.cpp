@@ -32,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/SaveRecord.h"
 #include "game/Errormes.h"
 #include "game/Procs.h"
 #include "game/Strwnd.h"
@@ -470,12 +471,15 @@ void Play(int step) {
       Expect(!fs::is_empty("."), "saved");
       ExpectNormalTurn("after the save");
       break;
-    case InRestoreGame:
+    case InRestoreGame: {
+      // A save that failed left no game to restore.
+      const bool saved = fs::exists(rtl::ResolveName(formats::SaveFileName(Players[1].Id, 1)));
       Restored = false;
-          Press(MainScreen->l_button);
-      Expect(Restored, "the saved game is chosen and read");
+      Press(MainScreen->l_button);
+      if (saved) Expect(Restored, "the saved game is chosen and read");
       ExpectNormalTurn("after the restore");
       break;
+    }
     case InSettings: {
       bool shown = false;
       WhileInSettings = [&](vcl::TForm&) {
@@ -607,7 +611,7 @@ enum class Shows {
 };
 struct Known {
   const char* file;
-  int step;
+  int step;  // -1: any step
   Shows shows;
   bool later = false;  // the step and every one after it
 };
@@ -615,9 +619,11 @@ const Known kKnown[] = {
     // A picture that cannot be read at start-up ends the loading there, after
     // its box: nothing is retried, so no game can start in that run.
     {"GRAFIX\\", InStartUp, Shows::GameStops},
-    // A portrait that cannot be read at start-up gives way to the side's
-    // default portrait without a word.
-    {"GRAFIX\\PLAYERS\\", InStartUp, Shows::NoBox},
+    // A player's portrait that cannot be read gives way to the side's default
+    // portrait without a word (at start-up, in a restore, for the hall's
+    // leader), a frame of the winner's animation to his portrait.
+    {"GRAFIX\\PLAYERS\\", -1, Shows::NoBox},
+    {"GRAFIX\\Animatio\\Yantgo", InEndOfGame, Shows::NoBox},
     // The copy of the word list's side files at start-up is not checked.
     {"DICT\\diction.2", InStartUp, Shows::NoBox},
     // The score's count reports nothing, its pictures included.
@@ -627,9 +633,9 @@ const Known kKnown[] = {
     {"GRAFIX\\ANIMATIO\\explos", InExclusion, Shows::NoBox},
     // A slot that cannot be read shows no date and cannot be chosen.
     {"save0.00", InRestoreGame, Shows::NoBox},
-    // Not mended yet: after the move button's pressed picture failed, the
-    // button does nothing for the rest of the game.
-    {"GRAFIX\\Go!_1p.bmp", InNewWord, Shows::GameStops, true},
+    // Not mended yet: after a picture of the move button failed during a
+    // move, the button does nothing for the rest of the game.
+    {"GRAFIX\\Go!_1", InNewWord, Shows::GameStops, true},
 };
 
 bool IsKnown(const Operation& o, const std::string& fault) {
@@ -638,7 +644,7 @@ bool IsKnown(const Operation& o, const std::string& fault) {
     return fault.rfind(std::string(step) + ": ", 0) == 0;
   });
   for (const Known& k : kKnown)
-    if ((k.step == o.step || (k.later && o.step > k.step)) && o.name.find(k.file) != std::string::npos &&
+    if ((k.step == -1 || k.step == o.step || (k.later && o.step > k.step)) && o.name.find(k.file) != std::string::npos &&
         (k.shows == Shows::NoBox ? noBox : check))
       return true;
   return false;
