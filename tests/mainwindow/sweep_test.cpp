@@ -11,6 +11,7 @@
 
 #include <QEvent>
 #include <QPoint>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -266,7 +267,10 @@ class Hidings : public QObject {
   }
 };
 void AnswerModal(vcl::TForm& form) {
-  auto* hidings = form.Widget()->findChild<Hidings*>(QString(), Qt::FindDirectChildrenOnly);
+  // Each window's counter lives with the window (a pointer that forgets it
+  // when the window goes).
+  static std::map<const vcl::TForm*, QPointer<Hidings>> counters;
+  QPointer<Hidings>& hidings = counters[&form];
   if (!hidings) {
     hidings = new Hidings;
     hidings->setParent(form.Widget());
@@ -274,7 +278,7 @@ void AnswerModal(vcl::TForm& form) {
   }
   const unsigned showing = hidings->count;
   vcl::detail::Guarded([&] { Answer(form); });
-  QTimer::singleShot(20, hidings, [&form, hidings, showing] {
+  QTimer::singleShot(20, hidings.data(), [&form, hidings = hidings.data(), showing] {
     if (hidings->count == showing && form.Modal() && form.ModalResult() == vcl::mrNone)
       form.SetModalResult(vcl::mrCancel);
   });
@@ -877,11 +881,18 @@ TEST_P(FileSweep, EverySessionGoesOnAfterAnyOneFileOperationFails) {
   }
 }
 
-// About ten places a row, so that a row stays short also in a sanitizer
-// build on a small machine.
+// About ten places a row, so that a row stays short on a small, busy
+// machine; a sanitizer build, several times slower, splits them three times
+// finer.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kFiner = 3;
+#else
+constexpr int kFiner = 1;
+#endif
 std::vector<Row> Rows() {
   std::vector<Row> rows;
   auto add = [&](const std::string& name, std::vector<int> steps, int parts) {
+    parts *= kFiner;
     for (int k = 0; k < parts; ++k) rows.push_back({name + std::to_string(k + 1), steps, k, parts});
   };
   add("StartUp", {InStartUp}, 10);
