@@ -5,8 +5,9 @@
 // are back, no tile is left marked, no file the game had written is lost or
 // damaged). The session is split by its steps into rows, so that ctest runs
 // the rows side by side; each row first plays the session once without a
-// failure to learn which operations fall into its steps, then plays it once
-// per operation, each play in a fresh program.
+// failure to learn which operations fall into its steps and where in the
+// game each is made, then plays it once per such place, each play in a
+// fresh program.
 #include <gtest/gtest.h>
 
 #include <QEvent>
