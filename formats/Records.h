@@ -17,6 +17,9 @@ inline constexpr std::uint8_t kLastLetter = 0x9F;   // Я
 inline constexpr std::uint8_t kStarLetter = 0xA0;   // the blank tile
 inline constexpr std::uint8_t kNoLetter = 0x20;     // empty place
 inline constexpr std::uint8_t kPendingStar = 0x2A;  // "*": a star awaiting its letter
+// After the owner digit of a committed tile's hint: a laid star that a letter
+// took over. Unlike the star mark (0xA0) it does not make the tile a star.
+inline constexpr std::uint8_t kTakenOverMark = 0x5E;  // "^"
 
 // One cell of the 17 by 17 board (border ring included).
 struct TBoardCell {

@@ -60,6 +60,26 @@ void DrawStarMark(vcl::TImage* Tile, TColor Color) {
   cv.TextOut(14, 2, "*");
 }
 
+void MarkStarTakenOver(vcl::TImage* Tile) {
+  Tile->SetHelpContext(0);
+  Tile->SetHint(Tile->Hint().substr(0, 2) + static_cast<char>(kTakenOver));
+  DrawStarMark(Tile, vcl::clBlack);
+  Tile->Repaint();
+}
+
+bool IsTakenOverStar(const vcl::TImage* Tile) {
+  const std::string& h = Tile->Hint();
+  return Tile->HelpContext() == 0 && h.size() == 3 && static_cast<std::uint8_t>(h[2]) == kTakenOver;
+}
+
+void DrawCommittedMark(vcl::TImage* Tile) {
+  if (Tile->HelpContext() == 1) {
+    if (AllowStarReplace) DrawStarMark(Tile, vcl::clWhite);
+  } else if (IsTakenOverStar(Tile)) {
+    DrawStarMark(Tile, vcl::clBlack);
+  }
+}
+
 void CommitWord(std::uint8_t Line, std::uint8_t First, std::uint8_t Last, std::uint8_t Dir) {
   if (Dir != 1 && Dir != 2) return;
   if (FreePlacement) DrawWordFrame(Line, First, Last, Dir);

@@ -46,6 +46,7 @@ inline constexpr std::uint8_t kLastLetter = formats::kLastLetter;    // Я
 inline constexpr std::uint8_t kStar = formats::kStarLetter;          // the blank tile
 inline constexpr std::uint8_t kBlank = formats::kNoLetter;           // no letter
 inline constexpr std::uint8_t kPendingStar = formats::kPendingStar;  // "*"
+inline constexpr std::uint8_t kTakenOver = formats::kTakenOverMark;   // "^"
 
 inline constexpr bool IsLetterCode(std::uint8_t c) { return c >= kFirstLetter && c <= kLastLetter; }
 // A tile code: a letter or the star.
@@ -86,8 +87,9 @@ struct TStarCell {
   std::uint8_t Y = 0;
 };
 
-// One placement found by the computer search; also the 20-byte record of the
-// candidate work file.
+// One placement found by the computer search, kept in memory in
+// Candidates; Read and Write give it a fixed 20-byte layout, in which two
+// searches' candidates compare byte for byte.
 struct TCandidate {
   static constexpr std::size_t Size = 20;
   rtl::ShortString<15> Word;  // letter codes
@@ -375,6 +377,15 @@ void DrawWordFrame(std::uint8_t Line, std::uint8_t First, std::uint8_t Last, std
 // The "*" drawn over a tile picture that stands for a star (white on a laid
 // star, black on a taken-over cell).
 void DrawStarMark(vcl::TImage* Tile, TColor Color);
+// A laid star that the mover's letter takes over: from now on a plain letter,
+// whose hint keeps letter and owner digit followed by the taken-over mark, with
+// the black "*" drawn on it.
+void MarkStarTakenOver(vcl::TImage* Tile);
+bool IsTakenOverStar(const vcl::TImage* Tile);
+// The mark a committed tile's picture shows after it was given again: the
+// white "*" of a star (with star replacement on), the black one of a star
+// taken over.
+void DrawCommittedMark(vcl::TImage* Tile);
 void HighlightWord(std::uint8_t Mode, std::uint8_t First, std::uint8_t Last, std::uint8_t Line, std::uint8_t Dir);
 // The 52-character head of a portrait's list of laid words.
 std::string LaidWordsHeader();

@@ -289,7 +289,8 @@ void ApplyCrosswordRule() {
 namespace {
 
 // The letter pictures of the committed tiles in the present colouring, each
-// from the set of the player digit in its hint; laid stars get their mark.
+// from the set of the player digit in its hint; laid stars and stars taken
+// over get their marks.
 void RepaintCommittedTiles() {
   for (vcl::TImage* t : TileImages) {
     if (t->Tag() != -2) continue;
@@ -297,7 +298,7 @@ void RepaintCommittedTiles() {
     if (hint.empty()) continue;
     const int set = ColouredTiles && hint.size() > 1 ? hint[1] - '0' : 1;
     if (vcl::TPicture* p = TilePicture(set, static_cast<std::uint8_t>(hint[0]))) t->Picture().Assign(p);
-    if (t->HelpContext() == 1 && AllowStarReplace) DrawStarMark(t, vcl::clWhite);
+    DrawCommittedMark(t);
     t->Repaint();
   }
 }

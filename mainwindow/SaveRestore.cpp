@@ -331,7 +331,7 @@ void TMainScreen::RestoreTiles() {
     if (s.Tag == -2) {
       const int set = ColouredTiles && hint.size() >= 2 ? hint[1] - '0' : 1;
       ShowTilePicture(t, set, code);
-      if (star && AllowStarReplace) DrawStarMark(t, vcl::clWhite);
+      DrawCommittedMark(t);
       t->SetEnabled(true);
       t->SetHelpKeyword("");
     } else if (s.Tag == -1) {

@@ -214,12 +214,10 @@ void TMainScreen::DropTile(vcl::TImage* Clicked) {
       GiveMovablePicture(M, kStar);
       M->SetHint(std::string(1, static_cast<char>(kStar)));
       M->Repaint();
-      // The board tile keeps its letter and owner but no star mark, or a
-      // restore would read it as a star again.
-      Clicked->SetHelpContext(0);
-      Clicked->SetHint(Clicked->Hint().substr(0, 2));
-      DrawStarMark(Clicked, vcl::clBlack);
-      Clicked->Repaint();
+      // The board tile keeps its letter and owner; its mark says "taken
+      // over", which the undo of the computer's move reads and a restore
+      // does not take for a star.
+      MarkStarTakenOver(Clicked);
     }
     return;
   }

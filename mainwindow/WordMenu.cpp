@@ -296,7 +296,7 @@ void TMainScreen::UndoComputerMove() {
     std::string hint = P->Hint();
     if (P->HelpContext() == 1) {
       hint = std::string(1, static_cast<char>(kStar));
-    } else if (hint.find(static_cast<char>(kStar)) != std::string::npos) {
+    } else if (IsTakenOverStar(P)) {
       // A star the human took over: his star becomes the letter again, and
       // the tile is a star once more.
       for (TRackTile& s : Racks[1]) {

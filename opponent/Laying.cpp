@@ -161,6 +161,46 @@ bool SameAsQueued(std::string_view w) {
   return false;
 }
 
+// Calls f(x, y) once for each cell on which a queued word is still to lay a
+// tile: a cell of its span with a working letter and no tile yet.
+template <class F>
+void ForEachComingCell(F&& f) {
+  bool seen[17][17] = {};
+  for (const TMoveWord& w : MoveWords) {
+    if (w.Word.empty()) continue;
+    for (int p = w.First; p <= w.Last; ++p) {
+      int x, y;
+      LineXY(w.Dir, w.Line, p, x, y);
+      if (x < 1 || x > 15 || y < 1 || y > 15 || seen[x][y]) continue;
+      const TBoardCell& c = Board[x][y];
+      if (c.Letter != kBlank || c.WorkLetter == kBlank) continue;
+      seen[x][y] = true;
+      f(x, y);
+    }
+  }
+}
+
+// The stray-letter clearing after a passed check. It is meant for laid
+// letters walled in by tiles; a queued word's coming tile may lie on such a
+// cell too, and without its letter the word would no longer read at the
+// place call, which would then lay nothing.
+void ClearStrayLettersKeepingComingTiles() {
+  std::uint8_t coming[17][17] = {};
+  ForEachComingCell([&](int x, int y) { coming[x][y] = Board[x][y].WorkLetter; });
+  ClearStrayLetters();
+  for (int x = 1; x <= 15; ++x)
+    for (int y = 1; y <= 15; ++y)
+      if (coming[x][y] != 0) Board[x][y].WorkLetter = coming[x][y];
+}
+
+// With the move over, a working letter on a cell without a tile belongs to
+// no laid word and goes.
+void ClearLettersWithoutTiles() {
+  for (int x = 1; x <= 15; ++x)
+    for (int y = 1; y <= 15; ++y)
+      if (Board[x][y].Letter == kBlank) Board[x][y].WorkLetter = kBlank;
+}
+
 bool Rescue(std::uint8_t Player, std::string_view word, int line, std::uint8_t dir, int Index, bool& Stopped);
 
 // The check of one trial: every word through a new tile, across then down.
@@ -235,7 +275,7 @@ bool CheckTrial(std::uint8_t Player, const TCandidate& Candidate, int Index, boo
     if (!e.Own && !e.Word.Word.empty()) Queue(e.Word);
   if (Nested) return true;
   LayOwn(Player, list, Stopped);
-  ClearStrayLetters();
+  ClearStrayLettersKeepingComingTiles();
   CheckScoreLimit(Stopped);
   return true;
 }
@@ -281,30 +321,29 @@ void AddHiddenFrame(const TCandidate& c) {
 
 // The rack a trial may use: the mover's rack less the tiles that the queued
 // words of this move will still lay. Each queued word's coming tile takes its
-// letter if the rack holds it, else a star, as the laying will take it.
-IndexedArray<TRackTile, 1, 7> RackLessComingTiles(std::uint8_t Player) {
+// letter if the rack holds it, else a star, as the laying will take it. A
+// coming tile on a cell of the trial itself is the trial's to pay for: the
+// tile is laid once, whichever word lays it.
+IndexedArray<TRackTile, 1, 7> RackLessComingTiles(std::uint8_t Player, const TCandidate& Trial) {
   IndexedArray<TRackTile, 1, 7> rack = Racks[Player];
-  bool counted[17][17] = {};
-  for (const TMoveWord& w : MoveWords) {
-    if (w.Word.empty()) continue;
-    for (int p = w.First; p <= w.Last; ++p) {
-      int x, y;
-      LineXY(w.Dir, w.Line, p, x, y);
-      if (x < 1 || x > 15 || y < 1 || y > 15 || counted[x][y]) continue;
-      const TBoardCell& c = Board[x][y];
-      if (c.Letter != kBlank || c.WorkLetter == kBlank) continue;
-      counted[x][y] = true;
-      auto take = [&](std::uint8_t letter) {
-        for (TRackTile& t : rack)
-          if (t.Letter == letter) {
-            t.Letter = kBlank;
-            return true;
-          }
-        return false;
-      };
-      if (!take(c.WorkLetter)) take(kStar);
-    }
+  bool trialCell[17][17] = {};
+  for (std::size_t m = 0; m < Trial.Word.size(); ++m) {
+    int x, y;
+    LineXY(Trial.Dir, Trial.Line, Trial.Start + static_cast<int>(m), x, y);
+    if (x >= 1 && x <= 15 && y >= 1 && y <= 15) trialCell[x][y] = true;
   }
+  ForEachComingCell([&](int x, int y) {
+    if (trialCell[x][y]) return;
+    auto take = [&](std::uint8_t letter) {
+      for (TRackTile& t : rack)
+        if (t.Letter == letter) {
+          t.Letter = kBlank;
+          return true;
+        }
+      return false;
+    };
+    if (!take(Board[x][y].WorkLetter)) take(kStar);
+  });
   return rack;
 }
 
@@ -369,7 +408,9 @@ bool PlayBestCandidate(std::uint8_t Player, bool& Stopped) {
       LineXY(cand.Dir, cand.Line, cand.Start + static_cast<int>(m), x, y);
       if (x < 1 || x > 15 || y < 1 || y > 15 || Board[x][y].Letter != kBlank) continue;
       if (Stopped) {
+        // The queued words are not laid now: their letters go with the move.
         RestoreWorkLayer(saved);
+        ClearLettersWithoutTiles();
         return result;
       }
       const auto letter = static_cast<std::uint8_t>(cand.Word[m]);
@@ -383,7 +424,7 @@ bool PlayBestCandidate(std::uint8_t Player, bool& Stopped) {
     bool passed = false;
     if (!clash) {
       if (FreePlacement) AddHiddenFrame(cand);
-      WorkRack = RackLessComingTiles(Player);
+      WorkRack = RackLessComingTiles(Player, cand);
       passed = VerifyAndPlaceMove(Player, cand, index, Stopped, false, false);
     }
     if (!passed) {
@@ -427,11 +468,8 @@ bool VerifyAndPlaceMove(std::uint8_t Player, const TCandidate& Candidate, int In
   }
   ClearStrayLetters();
   // A trial may pass on a cross word alone, and its own letters that no laid
-  // word took are still in the working layer: with the move laid, a working
-  // letter on a cell without a tile is one of those and goes.
-  for (int x = 1; x <= 15; ++x)
-    for (int y = 1; y <= 15; ++y)
-      if (Board[x][y].Letter == kBlank) Board[x][y].WorkLetter = kBlank;
+  // word took are still in the working layer.
+  ClearLettersWithoutTiles();
   CheckScoreLimit(Stopped);
   return true;
 }

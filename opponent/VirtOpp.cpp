@@ -59,15 +59,7 @@ void TakeOverStars(std::uint8_t Player) {
         if (slot.Letter != letter) continue;
         vcl::TImage* own = TileImageAt(slot.Image);
         MoveTileAnimated(Player, slot.HomeLeft, slot.HomeTop, laid->Left() + 1, laid->Top() + 1);
-        laid->SetHelpContext(0);
-        laid->SetHint(laid->Hint().substr(0, 2));
-        vcl::TCanvas& cv = laid->Canvas();
-        cv.Brush().SetStyle(vcl::bsClear);
-        cv.Font().SetStyle(vcl::fsBold);
-        cv.Font().SetSize(13);
-        cv.Font().SetColor(vcl::clBlack);
-        cv.TextOut(14, 2, "*");
-        laid->Repaint();
+        MarkStarTakenOver(laid);
         if (own) {
           if (vcl::TPicture* star = TilePicture(0, kStar)) own->Picture().Assign(star);
           own->SetHelpContext(1);

@@ -353,18 +353,6 @@ void TOptions::FormClose(TObject*, TCloseAction& Action) {
     Action = caNone;
     return;
   }
-  // The play list is written first: one that cannot be written (a full disk,
-  // a folder the player cannot write) is reported, and the window stays
-  // open with every edit, as the word lists do after a failed write.
-  try {
-    SavePlayList();
-  } catch (const std::exception& e) {
-    PageControl1->SetActivePage(TabSheet4);
-    if (Application) Application->ShowException(e);
-    Action = caNone;
-    return;
-  }
-
   ShowComputerWords = CheckBox1->Checked();
   Shadows = CheckBox3->Checked();
   FullScreen = CheckBox2->Checked();
@@ -409,6 +397,18 @@ void TOptions::FormClose(TObject*, TCloseAction& Action) {
 
   DictOptions[1] = RadioButton21->Checked() ? 1 : RadioButton20->Checked() ? 2 : 0;
   RebuildGameLimit();
+
+  // The play list last, and only when it was edited: a player who may not
+  // write the music folder (a shared install) still applies every other
+  // option. A list that cannot be written is reported and plays as edited
+  // until the window opens again and shows the file as it stands.
+  if (PlayListEntries() == OpenedPlayList) return;
+  try {
+    SavePlayList();
+  } catch (const std::exception& e) {
+    PageControl1->SetActivePage(TabSheet4);
+    if (Application) Application->ShowException(e);
+  }
 }
 
 void TOptions::FormKeyPress(TObject*, char& Key) {

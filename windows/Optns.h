@@ -10,6 +10,8 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/audio/Audio.h"
 #include "platform/vcl/Forms.h"
@@ -202,7 +204,10 @@ class TOptions : public vcl::TForm {
   int SelectedWordIndex = 0;
   vcl::TListBox* ActiveWordList = nullptr;
 
-  // Play list.
+  // Play list: its songs with their folders, as the window shows them and
+  // as the song list file held them when the window opened.
+  std::vector<std::pair<std::string, std::string>> PlayListEntries() const;
+  std::vector<std::pair<std::string, std::string>> OpenedPlayList;
   void LoadPlayList();
   void SavePlayList();
   void AddSongs(bool all);

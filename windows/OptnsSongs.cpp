@@ -107,14 +107,21 @@ void TOptions::LoadPlayList() {
       ShuffleList->AddItem("!");
     }
   }
+  OpenedPlayList = PlayListEntries();
   if (!GameStopped && MusicOn && CurrentSong >= 0 && CurrentSong < SongList->Count())
     SongList->SetItemIndex(CurrentSong);
   FileListBox->SetDirectory(DirectoryEdit->Text());
 }
 
+std::vector<std::pair<std::string, std::string>> TOptions::PlayListEntries() const {
+  std::vector<std::pair<std::string, std::string>> entries;
+  for (int i = 0; i < SongList->Count(); ++i) entries.emplace_back(SongList->Item(i), PathList->Item(i));
+  return entries;
+}
+
 void TOptions::SavePlayList() {
   std::vector<formats::TSongRecord> songs;
-  for (int i = 0; i < SongList->Count(); ++i) songs.push_back({SongList->Item(i), PathList->Item(i)});
+  for (const auto& [name, folder] : PlayListEntries()) songs.push_back({name, folder});
   rtl::WriteFileAtomic(SongListFile(), formats::EncodeSongList(songs));
 }
 

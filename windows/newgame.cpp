@@ -117,6 +117,26 @@ Relief MakeRelief(vcl::TForm* form, const char* names[3], int left, int top, int
   return {up, down, deep};
 }
 
+// A window opened from the new-game window (the message window, the portrait
+// chooser, the settings window) activates it again when it closes, and the
+// activation shows the players' names: what was typed in the lists is put
+// back, with the entries it selects.
+class KeepTypedNames {
+ public:
+  explicit KeepTypedNames(TNewGameWindow& w)
+      : w_(w), first_(w.PlayerList1->Text()), second_(w.PlayerList2->Text()) {}
+  ~KeepTypedNames() {
+    w_.PlayerList1->SetText(first_);
+    w_.PlayerList2->SetText(second_);
+  }
+  KeepTypedNames(const KeepTypedNames&) = delete;
+  KeepTypedNames& operator=(const KeepTypedNames&) = delete;
+
+ private:
+  TNewGameWindow& w_;
+  std::string first_, second_;
+};
+
 void SetCentredText(vcl::TLabel* text, std::initializer_list<vcl::TLabel*> relief, const std::string& caption) {
   text->SetCaption(caption);
   for (vcl::TLabel* l : relief) l->SetCaption(caption);
@@ -276,6 +296,9 @@ int ShowNewGameWindow() {
   if (ShadowForm) ShadowForm->Show();
   const int result = w->ShowModal();
   if (ShadowForm) ShadowForm->Hide();
+  // A window that could not load its own pictures closed at once; the
+  // new-game command ends with its error, as for the frame pictures above.
+  if (std::exception_ptr error = w->TakeShowError()) std::rethrow_exception(error);
   return result;
 }
 
@@ -378,19 +401,28 @@ TNewGameWindow::TNewGameWindow(vcl::TComponent* owner) : vcl::TForm(owner) {
 }
 
 void TNewGameWindow::FormShow(vcl::TObject*) {
-  delete newGameBitmap_;
-  newGameBitmap_ = new vcl::TBitmap;
-  newGameBitmap_->LoadFromFile("GRAFIX\\newgame.bmp");
-  Invalidate();
-  Image1->Picture().Assign(Player1Picture);
-  Image2->Picture().Assign(Player2Picture);
-  Shadow1->SetHint(Players[1].Portrait.str());
-  Shadow2->SetHint(Players[2].Portrait.str());
-  V_Button->LoadFromFile("GRAFIX\\ANIMATIO\\V_Button.gif");
-  X_Button->LoadFromFile("GRAFIX\\ANIMATIO\\X_Button.gif");
+  showError_ = nullptr;
+  try {
+    delete newGameBitmap_;
+    newGameBitmap_ = new vcl::TBitmap;
+    newGameBitmap_->LoadFromFile("GRAFIX\\newgame.bmp");
+    Invalidate();
+    Image1->Picture().Assign(Player1Picture);
+    Image2->Picture().Assign(Player2Picture);
+    Shadow1->SetHint(Players[1].Portrait.str());
+    Shadow2->SetHint(Players[2].Portrait.str());
+    V_Button->LoadFromFile("GRAFIX\\ANIMATIO\\V_Button.gif");
+    X_Button->LoadFromFile("GRAFIX\\ANIMATIO\\X_Button.gif");
+  } catch (...) {
+    // Half drawn, without its buttons, the window would still start a game:
+    // it closes at once instead, and the error goes to the command.
+    showError_ = std::current_exception();
+    SetModalResult(vcl::mrCancel);
+  }
 }
 
 void TNewGameWindow::FormActivate(vcl::TObject*) {
+  if (showError_) return;  // closing at once
   if (PlayerList1->Item(0).empty()) {
     for (int k = 1; k <= kKnownPlayers && !KnownPlayers[k].Name.empty(); ++k)
       PlayerList1->AddItem(KnownPlayers[k].Name.str());
@@ -436,12 +468,10 @@ void TNewGameWindow::X_ButtonClick(vcl::TObject*) { SetModalResult(vcl::mrNo); }
 bool TNewGameWindow::NamesAccepted() {
   const std::string computerName = Ansi("НЕ СТОИТ НАЗЫВАТЬСЯ МОИМ ИМЕНЕМ. ЧТО У ВАС СВОЕГО НЕТ?");
   auto refuse = [this](vcl::TComboBox* list, const std::string& message, bool empty) {
-    // The message window's closing activates this window again, which shows
-    // the players' names; what was typed in the lists stays.
-    const std::string typed1 = PlayerList1->Text(), typed2 = PlayerList2->Text();
-    ShowMessageAt(240, 200, message);
-    PlayerList1->SetText(typed1);
-    PlayerList2->SetText(typed2);
+    {
+      const KeepTypedNames keep(*this);
+      ShowMessageAt(240, 200, message);
+    }
     if (empty) list->SetText(std::string());
     list->SetFocus();
     return false;
@@ -499,13 +529,19 @@ void TNewGameWindow::SetupButton1Click(vcl::TObject*) {
 
 void TNewGameWindow::SetupButton2Click(vcl::TObject*) {
   PressSetupButton(SetupButton2);
-  if (OpenSettingsPage) OpenSettingsPage(1);
+  {
+    const KeepTypedNames keep(*this);
+    if (OpenSettingsPage) OpenSettingsPage(1);
+  }
   ShowGameTerms();
 }
 
 void TNewGameWindow::SetupButton3Click(vcl::TObject*) {
   PressSetupButton(SetupButton3);
-  if (OpenSettingsPage) OpenSettingsPage(3);
+  {
+    const KeepTypedNames keep(*this);
+    if (OpenSettingsPage) OpenSettingsPage(3);
+  }
   ShowGameTerms();
 }
 
@@ -526,9 +562,16 @@ void TNewGameWindow::ChoosePortrait(int player) {
   TImageScreen* chooser = ImageScreen;
   if (!chooser) return;
   chooser->SetBounds(player == 1 ? Left() - 220 : Left() + 100, Top() + 160, chooser->Width(), chooser->Height());
-  if (chooser->ShowModal() != 1) return;
+  int result = 0;
+  {
+    const KeepTypedNames keep(*this);
+    result = chooser->ShowModal();
+  }
+  if (result != 1) return;
   const std::string name = chooser->Hint();
   frame->SetHint(name);
+  // The entry of the name typed, none for a new name: the new player takes
+  // the portrait from the frame when he is registered.
   vcl::TComboBox* list = player == 1 ? PlayerList1 : PlayerList2;
   const int index = list->ItemIndex();
   if (index >= 0 && index < kKnownPlayers) KnownPlayers[index + 1].Portrait = rtl::Cut(name, kPortraitLength);

@@ -5,8 +5,10 @@
 // closes with 6; cancelled, it closes with 7.
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Menus.h"
@@ -65,6 +67,9 @@ class TNewGameWindow : public vcl::TForm {
 
   // The background, alive from showing to closing.
   vcl::TBitmap* Background() const { return newGameBitmap_; }
+  // The error that kept the window's own pictures from loading when it was
+  // shown, once: the window then closed at once (null when none).
+  std::exception_ptr TakeShowError() { return std::exchange(showError_, nullptr); }
 
  private:
   void ChoosePortrait(int player);
@@ -74,6 +79,7 @@ class TNewGameWindow : public vcl::TForm {
   void ShowPortrait(int player, const std::string& file);
   bool NamesAccepted();
   vcl::TBitmap* newGameBitmap_ = nullptr;
+  std::exception_ptr showError_;
 };
 
 extern TNewGameWindow* NewGameWindow;

@@ -98,8 +98,20 @@ const excluded = readList('exclude.txt');
 const reviewedNames = readList('names.txt');
 const commonNames = readList('common-names.txt');
 const reviewedUnknown = readList('reviewed-unknown.txt');
-const notNormal = readList('not-normal.txt');
+// The words the computer's normal stock leaves out, by the list that reviewed
+// them: homonyms and names; coarse, sexual and offensive words; rare terms.
+// They stay valid words, in the extended stock.
+const NOT_NORMAL_LISTS = ['not-normal.txt', 'coarse.txt', 'rare.txt'];
+const notNormalFrom = new Map();   // spelling -> the list that moves it out
+for (const name of NOT_NORMAL_LISTS) {
+  for (const w of readList(name)) {
+    if (notNormalFrom.has(w)) throw new Error(w + ' is in both ' + notNormalFrom.get(w) + ' and ' + name);
+    notNormalFrom.set(w, name);
+  }
+}
+const notNormal = new Set(notNormalFrom.keys());
 const normalKept = readList('normal-kept.txt');
+for (const w of normalKept) if (notNormal.has(w)) throw new Error(w + ' is in normal-kept.txt and ' + notNormalFrom.get(w));
 const pluralKept = readList('plural-kept.txt');
 const everyday = readList('everyday.txt');
 const themeLists = {
@@ -143,11 +155,13 @@ function isInflammation(word) {
 }
 
 // Female forms of the peoples list that follow the regular patterns
-// (грузин → грузинка, японец → японка, англичанин → англичанка).
+// (грузин → грузинка, японец → японка, англичанин → англичанка,
+// австриец → австрийка, европеец → европейка).
 function femaleCandidates(male) {
   const out = [male + 'КА'];
   if (male.endsWith('ЕЦ')) out.push(male.slice(0, -2) + 'КА');
   if (male.endsWith('ИН')) out.push(male.slice(0, -2) + 'КА');
+  if (/[ИЕ]ЕЦ$/.test(male)) out.push(male.slice(0, -2) + 'ЙКА');
   return out;
 }
 
@@ -163,7 +177,9 @@ const BAD_PREFIXES = ['', 'ЗА', 'НА', 'ПО', 'ВЫ', 'ДО', 'ОТ', 'ОБ'
 // (СУК, a bough, is also a form of the obscene СУКА.)
 const SAFE_WORDS = new Set(['СУК']);
 // Whole words only (obscene words and ethnic slurs): МАНДАРИН, СУЧОК and ХАЧАПУРИ stay.
-const BAD_EXACT = new Set(['МАНДА', 'СУКА', 'СУЧКА', 'ХАЧ', 'ПИНДОС', 'ЖИД']);
+// ХОХОЛ (a tuft) and ЧУРКА (a chock) are everyday words besides.
+const BAD_EXACT = new Set(['МАНДА', 'СУКА', 'СУЧКА', 'ХАЧ', 'ПИНДОС', 'ЖИД', 'ЖИДОВКА', 'ЖИДЕНЕНОК',
+  'НИГГЕР', 'НЕГРИТОС', 'НЕГРИТОСКА', 'КАЦАП', 'ХОХЛУША', 'ХОХЛУШКА', 'ХОХЛЕНОК', 'ЧУХНА']);
 function isObscene(word) {
   if (SAFE_WORDS.has(word)) return false;
   if (badForms.has(word) || BAD_EXACT.has(word)) return true;
@@ -407,7 +423,7 @@ for (const [w, e] of entries) {
   homonyms.candidates.push(w);
   if (!notNormal.has(w) && !normalKept.has(w)) homonyms.unreviewed.push(w);
 }
-for (const w of notNormal) if (!demotedNormal.has(w)) staleReview.push('not-normal: ' + w);
+for (const [w, list] of notNormalFrom) if (!demotedNormal.has(w)) staleReview.push(list.replace(/\.txt$/, '') + ': ' + w);
 for (const w of pluralKept) if (!pluralReview.has(w)) staleReview.push('plural-kept: ' + w);
 for (const w of everyday) {
   if (!entries.has(w) || entries.get(w).stock !== 'О' || !translatedOnly.has(w)) staleReview.push('everyday: ' + w);
@@ -422,10 +438,11 @@ function mark(theme, word, listed) {
   else if (listed) unmatched.push(theme + ': ' + word);
 }
 for (const [theme, list] of Object.entries(themeLists)) for (const w of list) mark(theme, w, true);
+const NOT_PEOPLES = new Set(['ИНДЕЙКА']);   // a turkey, beside индеец
 for (const male of themeLists.peoples) {
   for (const f of femaleCandidates(male)) {
     const e = entries.get(f);
-    if (e && e.anim && e.femn) mark('peoples', f, false);
+    if (e && e.anim && e.femn && !NOT_PEOPLES.has(f)) mark('peoples', f, false);
   }
 }
 for (const w of entries.keys()) {
@@ -466,6 +483,9 @@ report.push('kept by review, sharing a name: ' + names.keptCommon.length);
 report.push('kept by review, unknown to the second source: ' + names.keptUnknown.length);
 report.push('normal stock, homonyms to review: ' + homonyms.candidates.length);
 report.push('normal stock, moved to the extended stock by review: ' + homonyms.demoted.length);
+for (const name of NOT_NORMAL_LISTS) {
+  report.push('  by ' + name + ': ' + homonyms.demoted.filter((w) => notNormalFrom.get(w) === name).length);
+}
 console.log(report.join('\n'));
 if (process.argv.includes('--review')) {
   for (const [t, m] of THEME_MARKERS) {

@@ -9,6 +9,7 @@ long counted = 0;
 long failAtOp = 0;
 bool counting = true;
 std::function<void(long, FileOp, std::string_view)> watching;
+std::function<bool(FileOp, std::string_view)> denying;
 
 }  // namespace
 
@@ -46,6 +47,8 @@ void CountFileOperations(bool on) { counting = on; }
 
 long FileOperationCount() { return counted; }
 
+void DenyFileOperations(std::function<bool(FileOp, std::string_view)> denied) { denying = std::move(denied); }
+
 void WatchFileOperations(std::function<void(long, FileOp, std::string_view)> watcher) {
     watching = std::move(watcher);
 }
@@ -54,7 +57,7 @@ int FileOperationFault(FileOp op, std::string_view name) {
     if (!counting) return 0;
     const long n = ++counted;
     if (watching) watching(n, op, name);
-    return n == failAtOp ? FaultErrno(op) : 0;
+    return n == failAtOp || (denying && denying(op, name)) ? FaultErrno(op) : 0;
 }
 
 }  // namespace rtl

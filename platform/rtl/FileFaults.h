@@ -36,6 +36,9 @@ void FailFileOperation(long failAt);
 void CountFileOperations(bool on);
 // The operations counted since.
 long FileOperationCount();
+// Every counted operation for which denied answers true fails as well, as
+// for an account that may not write a file (nullptr: none is denied).
+void DenyFileOperations(std::function<bool(FileOp op, std::string_view name)> denied);
 // Called for every counted operation with its number, kind and the game name
 // of its file, before it is made (and before it fails).
 void WatchFileOperations(std::function<void(long n, FileOp op, std::string_view name)> watcher);

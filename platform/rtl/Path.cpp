@@ -52,12 +52,45 @@ bool Exists(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0;
 }
 
+// FNV-1a of a disk name: the tag of a name the code page cannot spell
+// depends on that name alone, never on the folder around it.
+std::uint64_t NameHash(std::string_view disk) {
+    std::uint64_t h = 14695981039346656037ull;
+    for (unsigned char c : disk) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+// A shown name with its tag before the extension: "??~3F09A1.mid", or with
+// the full hash when another name of the folder has the short tag.
+std::string TaggedName(std::string_view shown, std::string_view disk, bool full) {
+    char digits[17];
+    std::snprintf(digits, sizeof digits, "%016llX", static_cast<unsigned long long>(NameHash(disk)));
+    std::string name(shown);
+    // A leading dot is no extension: the name stays hidden.
+    const std::size_t dot = name.rfind('.');
+    name.insert(dot == std::string::npos || dot == 0 ? name.size() : dot, "~" + std::string(digits, full ? 16 : 6));
+    return name;
+}
+
+std::string GameNameOf(std::string_view disk) {
+    std::string game;
+    if (IsValidUtf8(disk) && TryUtf8ToCp1251(disk, game)) return game;
+    return TaggedName(Utf8ToCp1251(disk), disk, false);
+}
+
 // The entry of directory dir (disk path; "" is the current directory) whose
 // game name matches the component without regard to case, or "". A name of
-// the entry's own spelling goes before a shown or numbered one; of two names
-// spelled alike in other letter cases, the first in name order.
+// the entry's own spelling goes before a tagged one; of two names spelled
+// alike in other letter cases, the first in name order. A tag names its own
+// file only: when two files answer to it, neither is meant more than the
+// other and none is found. The bare form with '?' that older lists and
+// settings hold finds a file only while it is the one shown so.
 std::string FindEntry(const std::string& dir, const std::string& wantedKey) {
-    std::string best, bestShown, alias;
+    std::string best;
+    std::vector<std::string> tagged, shown;
     for (const TFolderEntry& e : FolderEntries(dir)) {
         if (e.Disk == "." || e.Disk == "..") continue;
         // Raw Windows-1251 bytes on disk are that name's own spelling too.
@@ -65,14 +98,17 @@ std::string FindEntry(const std::string& dir, const std::string& wantedKey) {
                                    : !IsValidUtf8(e.Disk) && AnsiUpperCase(e.Disk) == wantedKey;
         if (own) {
             if (best.empty() || e.Disk < best) best = e.Disk;
-        } else if (!e.Spelled && AnsiUpperCase(e.Game) == wantedKey) {
-            if (bestShown.empty() || e.Disk < bestShown) bestShown = e.Disk;
-        } else if (!e.Alias.empty() && AnsiUpperCase(e.Alias) == wantedKey) {
-            alias = e.Disk;
+        } else if (!e.Spelled) {
+            if (AnsiUpperCase(TaggedName(e.Shown, e.Disk, false)) == wantedKey ||
+                AnsiUpperCase(TaggedName(e.Shown, e.Disk, true)) == wantedKey)
+                tagged.push_back(e.Disk);
+            else if (AnsiUpperCase(e.Shown) == wantedKey)
+                shown.push_back(e.Disk);
         }
     }
     if (!best.empty()) return best;
-    return bestShown.empty() ? alias : bestShown;
+    if (!tagged.empty()) return tagged.size() == 1 ? tagged.front() : std::string();
+    return shown.size() == 1 ? shown.front() : std::string();
 }
 
 std::string Join(const std::string& base, const std::string& part) {
@@ -129,10 +165,16 @@ std::string ResolveRegularFile(std::string_view name) {
 }
 
 std::string DiskToGameName(std::string_view diskPath) {
-    std::string name = Utf8ToCp1251(diskPath);
     // No disk name holds a '/' inside a component: every one is a separator.
-    for (char& c : name)
-        if (c == '/') c = '\\';
+    std::string name;
+    std::size_t i = 0;
+    for (;;) {
+        const std::size_t j = diskPath.find('/', i);
+        name += GameNameOf(diskPath.substr(i, j == std::string_view::npos ? std::string_view::npos : j - i));
+        if (j == std::string_view::npos) break;
+        name += '\\';
+        i = j + 1;
+    }
     return name;
 }
 
@@ -151,41 +193,19 @@ std::vector<TFolderEntry> FolderEntries(const std::string& diskDir) {
         TFolderEntry entry;
         entry.Disk = e->d_name;
         entry.Spelled = IsValidUtf8(entry.Disk) && TryUtf8ToCp1251(entry.Disk, entry.Game);
-        if (!entry.Spelled) entry.Game = Utf8ToCp1251(entry.Disk);
+        if (!entry.Spelled) {
+            entry.Shown = Utf8ToCp1251(entry.Disk);
+            entry.Game = TaggedName(entry.Shown, entry.Disk, false);
+        }
         entries.push_back(std::move(entry));
     }
     ::closedir(d);
-    // Names shown alike are numbered by the place of their file among all
-    // entries in the order they came into the folder (by name where that is
-    // the same): a rename keeps that order, and a file added comes last.
-    std::map<std::string, std::vector<TFolderEntry*>> alike;
+    // A short tag that another name of the folder also answers to gives way
+    // to the full one, which that file alone has.
+    std::map<std::string, int> uses;
+    for (const TFolderEntry& e : entries) ++uses[AnsiUpperCase(e.Game)];
     for (TFolderEntry& e : entries)
-        if (!e.Spelled) alike[AnsiUpperCase(e.Game)].push_back(&e);
-    std::vector<std::pair<std::int64_t, const TFolderEntry*>> order;
-    for (auto& [key, group] : alike) {
-        if (group.size() < 2) continue;
-        if (order.empty()) {
-            for (const TFolderEntry& e : entries)
-                if (e.Disk != "." && e.Disk != "..") order.emplace_back(ArrivalTime(Join(diskDir, e.Disk)), &e);
-            std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
-                return a.first != b.first ? a.first < b.first : a.second->Disk < b.second->Disk;
-            });
-        }
-        const auto placeOf = [&](const TFolderEntry* e) {
-            std::size_t place = 0;
-            while (place < order.size() && order[place].second != e) ++place;
-            return place;
-        };
-        TFolderEntry* first = *std::min_element(group.begin(), group.end(), [&](auto* a, auto* b) {
-            return placeOf(a) < placeOf(b);
-        });
-        first->Alias = first->Game;
-        for (TFolderEntry* e : group) {
-            std::string& name = e->Game;
-            const std::size_t dot = name.rfind('.');
-            name.insert(dot == std::string::npos ? name.size() : dot, "~" + std::to_string(placeOf(e) + 1));
-        }
-    }
+        if (!e.Spelled && uses[AnsiUpperCase(e.Game)] > 1) e.Game = TaggedName(e.Shown, e.Disk, true);
     return entries;
 }
 

@@ -26,8 +26,9 @@ std::string ResolveName(std::string_view name);
 // included); "" for a missing file, a folder, a FIFO or a device, which the
 // game must never open and wait on.
 std::string ResolveRegularFile(std::string_view name);
-// A disk path (UTF-8) as a game name (Windows-1251; characters without a code
-// become '?'; '\' separators, as the game writes its names).
+// A disk path (UTF-8) as a game name (Windows-1251; '\' separators, as the
+// game writes its names); a component the code page cannot spell gets its
+// tag, as in a folder listing.
 std::string DiskToGameName(std::string_view diskPath);
 
 // One entry of a folder on disk and the game name it goes by.
@@ -35,17 +36,15 @@ struct TFolderEntry {
     std::string Disk;      // the name on disk
     std::string Game;      // Windows-1251
     bool Spelled = false;  // Game is the disk name's own spelling
-    std::string Alias;     // the plain form, for the first of names shown alike
+    std::string Shown;     // not Spelled: the name with '?' for what the code page lacks
 };
 // The entries of a disk folder ("" the current one), "." and ".." included,
 // in no particular order. A name with a character the code page lacks (or not
-// UTF-8) shows '?' for it; several such names that show alike each get "~n"
-// before the extension, n being the place of the file among all entries of
-// the folder in the order they came into it ("??~1.mid", "??~3.mid"). So
-// every file has a name of its own that stays with it when files are added
-// and when another file is renamed (a rename keeps the time a file came).
-// The plain form ("??.mid") still names the one that came first, as it did
-// while that file was alone.
+// UTF-8) shows '?' for it, followed before the extension by a tag made from
+// that disk name alone ("??~3F09A1.mid"): files added, deleted or renamed
+// beside it never change it, and a name that no file has any more finds
+// none. When two names of one folder have the same tag, each shows a longer
+// one of its own.
 std::vector<TFolderEntry> FolderEntries(const std::string& diskDir);
 // When the entry came into its folder, in nanoseconds: its birth time where
 // the file system keeps one, else the last change of its contents; 0 when

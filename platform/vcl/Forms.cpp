@@ -58,6 +58,19 @@ constexpr int kBorder = 2;
 constexpr int kCaptionHeight = 20;
 constexpr int kCloseSize = 16;
 
+// Whether w is a stop of the Tab chain, as Qt's own chain decides: a widget
+// standing for its focus proxy counts as that proxy, and a compound widget is
+// entered only from its outside. The focused widget is no stop.
+bool TakesTabFocus(QWidget* w, bool next) {
+  QWidget* proxy = w->focusProxy();
+  while (proxy && proxy->focusProxy()) proxy = proxy->focusProxy();
+  QWidget* taker = proxy ? proxy : w;
+  if ((taker->focusPolicy() & Qt::TabFocus) != Qt::TabFocus) return false;
+  if (proxy && (next ? proxy->isAncestorOf(w) : w->isAncestorOf(proxy))) return false;
+  if (taker == QApplication::focusWidget()) return false;
+  return w->isVisible() && w->isEnabled() && taker->isVisible() && taker->isEnabled();
+}
+
 // The outer window of a form: top-level, or a child of the main window.
 class FrameWidget : public QWidget {
  public:
@@ -116,17 +129,6 @@ class FrameWidget : public QWidget {
       if (next) break;  // the first after the focused one; backwards the last
     }
     return found ? found : surface;
-  }
-  // As Qt's own chain decides: a widget standing for its focus proxy counts
-  // as that proxy, and a compound widget is entered only from its outside.
-  static bool TakesTabFocus(QWidget* w, bool next) {
-    QWidget* proxy = w->focusProxy();
-    while (proxy && proxy->focusProxy()) proxy = proxy->focusProxy();
-    QWidget* taker = proxy ? proxy : w;
-    if ((taker->focusPolicy() & Qt::TabFocus) != Qt::TabFocus) return false;
-    if (proxy && (next ? proxy->isAncestorOf(w) : w->isAncestorOf(proxy))) return false;
-    if (taker == QApplication::focusWidget()) return false;
-    return w->isVisible() && w->isEnabled() && taker->isVisible() && taker->isEnabled();
   }
   TForm* form_;
   bool closeQueued_ = false;
@@ -742,6 +744,22 @@ void TForm::ShowFrame() {
   Widget()->setFocus(Qt::OtherFocusReason);
 }
 
+void TForm::FocusFirstControl() {
+  // A form that opens gives the keys to its first control in tab order, as
+  // the class library's forms do, unless its own handlers focused one; the
+  // shown and activation handlers have run, so it is enabled as they left it.
+  QWidget* surface = Widget();
+  if (!surface->isVisible()) return;
+  QWidget* focus = QApplication::focusWidget();
+  if (focus && focus != surface && surface->isAncestorOf(focus)) return;
+  for (QWidget* w = surface->nextInFocusChain(); w && w != surface; w = w->nextInFocusChain()) {
+    if (surface->isAncestorOf(w) && TakesTabFocus(w, true)) {
+      w->setFocus(Qt::TabFocusReason);
+      return;
+    }
+  }
+}
+
 void TForm::HideFrame() {
   frame_->hide();
   if (blocker_) blocker_->hide();
@@ -757,6 +775,7 @@ void TForm::SetVisible(bool v) {
     ShowFrame();
     if (OnShow) detail::Guarded([this] { OnShow(this); });
     Application->FormShown(this);
+    FocusFirstControl();
   } else {
     if (OnHide) detail::Guarded([this] { OnHide(this); });
     HideFrame();
@@ -1042,6 +1061,19 @@ bool BoxInMainWindow(const std::string& text, const std::string& caption) {
   return true;
 }
 
+// A box of its own window, before the main window shows. A window manager
+// stacks a window that stays on top (the splash while the game loads) above
+// every plain window, a new box included: the box then stays on top too and
+// belongs to that window, which keeps it above.
+void SystemBox(QMessageBox::Icon icon, const std::string& caption, const std::string& text) {
+  QWidget* onTop = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible() && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) onTop = w;
+  QMessageBox box(icon, ToQString(caption), ToQString(text), QMessageBox::Ok, onTop,
+                  onTop ? Qt::WindowStaysOnTopHint : Qt::WindowFlags());
+  box.exec();
+}
+
 }  // namespace
 
 void TApplication::ShowException(const std::exception& e) { ShowException(std::string(e.what())); }
@@ -1058,7 +1090,7 @@ void TApplication::ShowException(const std::string& text) {
     std::fprintf(stderr, "%s\n", rtl::Cp1251ToUtf8(msg).c_str());
     return;
   }
-  QMessageBox::critical(nullptr, ToQString(title_), ToQString(msg));
+  SystemBox(QMessageBox::Critical, title_, msg);
 }
 
 // ---- TScreen ----
@@ -1092,7 +1124,7 @@ int MessageBox(const std::string& text, const std::string& caption) {
     std::fprintf(stderr, "%s: %s\n", rtl::Cp1251ToUtf8(caption).c_str(), rtl::Cp1251ToUtf8(text).c_str());
     return mrOk;
   }
-  QMessageBox::warning(nullptr, ToQString(caption), ToQString(text));
+  SystemBox(QMessageBox::Warning, caption, text);
   return mrOk;
 }
 

@@ -163,6 +163,7 @@ class TForm : public TWinControl {
   void ApplyCursor();
   bool CloseQuery();
   void ShowFrame();
+  void FocusFirstControl();
   void HideFrame();
   TCloseAction DoClose();
 

@@ -86,6 +86,14 @@ void FillQtMenu(QWidget* menu, TMenuItem* root) {
       QMenu* sub = bar ? bar->addMenu(text) : qmenu->addMenu(text);
       sub->setEnabled(item->Enabled());
       FillQtMenu(sub, item);
+      if (bar && item->ShortCut() != 0) {
+        // The key of a menu of the bar opens that menu, as its access key
+        // does; a disabled menu's key does nothing.
+        QAction* opener = sub->menuAction();
+        opener->setShortcut(ShortCutToQt(item->ShortCut()));
+        opener->setShortcutContext(Qt::WindowShortcut);
+        QObject::connect(opener, &QAction::triggered, bar, [bar, opener] { bar->setActiveAction(opener); });
+      }
       continue;
     }
     QAction* action = bar ? bar->addAction(text) : qmenu->addAction(text);
@@ -161,37 +169,49 @@ void TMenuItem::Changed() {
   }
 }
 
+// A setter that leaves the item as it was changes nothing on the screen: a
+// rebuilt menu bar closes the pop-up the player has open.
 void TMenuItem::SetCaption(const std::string& c) {
+  if (caption_ == c) return;
   caption_ = c;
   Changed();
 }
 void TMenuItem::SetEnabled(bool e) {
+  if (enabled_ == e) return;
   enabled_ = e;
   Changed();
 }
 void TMenuItem::SetVisible(bool v) {
+  if (visible_ == v) return;
   visible_ = v;
   Changed();
 }
 void TMenuItem::SetChecked(bool c) {
+  bool changed = checked_ != c;
   checked_ = c;
   // A checked radio item unchecks the others of its group.
   if (c && radioItem_ && parent_) {
     for (TMenuItem* sibling : parent_->items_) {
-      if (sibling != this && sibling->radioItem_ && sibling->groupIndex_ == groupIndex_) sibling->checked_ = false;
+      if (sibling != this && sibling->radioItem_ && sibling->groupIndex_ == groupIndex_ && sibling->checked_) {
+        sibling->checked_ = false;
+        changed = true;
+      }
     }
   }
-  Changed();
+  if (changed) Changed();
 }
 void TMenuItem::SetRadioItem(bool r) {
+  if (radioItem_ == r) return;
   radioItem_ = r;
   Changed();
 }
 void TMenuItem::SetGroupIndex(int g) {
+  if (groupIndex_ == g) return;
   groupIndex_ = g;
   Changed();
 }
 void TMenuItem::SetShortCut(TShortCut s) {
+  if (shortCut_ == s) return;
   shortCut_ = s;
   Changed();
 }

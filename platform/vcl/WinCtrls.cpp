@@ -15,6 +15,8 @@
 #include <QTabBar>
 #include <QToolButton>
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "platform/rtl/Cp1251.h"
 #include "platform/rtl/FileSearch.h"
@@ -431,6 +433,22 @@ void TListBox::SetItemIndex(int i) {
     }
     list_->setCurrentRow(i, multiSelect_ ? QItemSelectionModel::Select : QItemSelectionModel::ClearAndSelect);
   });
+}
+
+bool TListBox::TakeKey(QKeyEvent* key) {
+  if (key->type() != QEvent::KeyPress) return false;
+  // The list reports the player's choice by key as it reports a click: the
+  // handlers read the current item (a word's comment, the buttons it enables).
+  auto state = [this] {
+    std::vector<int> selected;
+    for (int i = 0; i < Count(); ++i)
+      if (Selected(i)) selected.push_back(i);
+    return std::make_pair(ItemIndex(), selected);
+  };
+  const auto before = state();
+  static_cast<QObject*>(list_)->event(key);
+  if (state() != before) Fire(OnClick);
+  return true;
 }
 
 TRect TListBox::ItemRect(int i) const {

@@ -178,6 +178,9 @@ class TTrackBar : public TQtControl {
   QSlider* slider_;
 };
 
+// OnClick runs for a click on an item and for every key that moves the
+// current item or changes the selection (arrows, Home, End, page keys, a
+// typed letter), not when the program sets the index or the selection.
 class TListBox : public TQtControl {
  public:
   explicit TListBox(TComponent* owner);
@@ -208,6 +211,7 @@ class TListBox : public TQtControl {
 
  protected:
   void ApplyLook() override;
+  bool TakeKey(QKeyEvent* key) override;
   QListWidget* List() const { return list_; }
   // Item flags for a new item.
   virtual void PrepareItem(int i);

@@ -113,8 +113,11 @@ std::vector<std::string> TileProblems(const TileKinds& Dealt) {
         if (!place(c.Image, "committed " + Letter(c.Letter) + " on " + cell)) continue;
         const vcl::TImage* t = TileImages[static_cast<std::size_t>(c.Image)];
         const std::string& h = t->Hint();
-        const bool star = h.size() == 3 && static_cast<std::uint8_t>(h[2]) == kStar;
-        const bool shape = (h.size() == 2 || star) && static_cast<std::uint8_t>(h[0]) == c.Letter &&
+        // Letter and owner digit, then the star mark on a star or the
+        // taken-over mark on a star that a letter took over.
+        const std::uint8_t mark = h.size() == 3 ? static_cast<std::uint8_t>(h[2]) : 0;
+        const bool star = mark == kStar, takenOver = mark == kTakenOver;
+        const bool shape = (h.size() == 2 || star || takenOver) && static_cast<std::uint8_t>(h[0]) == c.Letter &&
                            (h[1] == '1' || h[1] == '2');
         if (t->Tag() != -2 || !shape)
           out.push_back(TileName(c.Image) + " holds the committed " + Letter(c.Letter) + " of " + cell);

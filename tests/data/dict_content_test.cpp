@@ -136,6 +136,11 @@ INSTANTIATE_TEST_SUITE_P(Table, DictKnownWords, ::testing::Values(
     KnownWord{"КОМАНДА", "О"}, KnownWord{"СТЕБЛО", "И"}, KnownWord{"СУК", "О"},   // not taken for obscene roots
     KnownWord{"МАНДАРИН", "О"},
     KnownWord{"НЕМЕЦ", "ОН"}, KnownWord{"ГРУЗИНКА", "ОН"}, KnownWord{"АВАРКА", "ИН"}, KnownWord{"ТАТАРИН", "ОН"},
+    KnownWord{"АВСТРИЯК", "ОН"}, KnownWord{"АВСТРИЙКА", "ОН"}, KnownWord{"ЕВРОПЕЕЦ", "ОН"}, KnownWord{"ЕВРОПЕЙКА", "ОН"},
+    KnownWord{"АЗИАТ", "ОН"}, KnownWord{"КИТАЯНКА", "ОН"}, KnownWord{"МОСКВИЧ", "ОН"}, KnownWord{"ПАРИЖАНКА", "ОН"},
+    KnownWord{"ИНДЕЙКА", "О"},   // a turkey, not a woman of the Indians
+    KnownWord{"АБИССИНЕЦ", "ИН"},   // archaic: out of the normal stock, still a people
+    KnownWord{"ГИДРОКСИД", "ИХ"}, KnownWord{"АНАМНЕЗ", "ИМ"},   // rare terms keep their themes
     KnownWord{"СУЛЬФАТ", "ОХ"}, KnownWord{"АММИАК", "ОХ"}, KnownWord{"АЗОБЕНЗОЛ", "ИХ"}, KnownWord{"ОКСИД", "ОХ"},
     KnownWord{"ГРИПП", "ОМ"}, KnownWord{"БРОНХИТ", "ОМ"}, KnownWord{"БОТУЛИЗМ", "ИМ"},
     KnownWord{"МЕТР", "ОД"}, KnownWord{"КИЛОГРАММ", "ОД"}, KnownWord{"ЧАС", "ОД"},
@@ -155,7 +160,11 @@ INSTANTIATE_TEST_SUITE_P(Table, DictKnownWords, ::testing::Values(
     KnownWord{"БРЮКИ", "О"}, KnownWord{"НОЖНИЦЫ", "О"}, KnownWord{"САНИ", "О"}, KnownWord{"ДРОВА", "О"},
     KnownWord{"ВОРОТА", "О"}, KnownWord{"ШАХМАТЫ", "О"}, KnownWord{"СЛИВКИ", "О"}, KnownWord{"ОБОИ", "О"},
     KnownWord{"ШТАНЫ", "О"}, KnownWord{"ЯСЛИ", "О"}, KnownWord{"КАНИКУЛЫ", "О"},
-    KnownWord{"СУТКИ", "ОД"}, KnownWord{"РОДЫ", "ОМ"}, KnownWord{"ДЖУНГЛИ", "О"}, KnownWord{"ХЛОПЬЯ", "И"}));
+    KnownWord{"СУТКИ", "ОД"}, KnownWord{"РОДЫ", "ОМ"}, KnownWord{"ДЖУНГЛИ", "О"}, KnownWord{"ХЛОПЬЯ", "И"},
+    // The source gives ЩИПЦЫ and ПОДТЯЖКИ only as plurals of ЩИПЕЦ (a gable) and
+    // ПОДТЯЖКА, ПРОВОДЫ beside the plural of ПРОВОД; ПЕРИЛА it attests too seldom.
+    KnownWord{"ЩИПЦЫ", "О"}, KnownWord{"ПОДТЯЖКИ", "О"}, KnownWord{"ПРОВОДЫ", "О"}, KnownWord{"ПЕРИЛА", "О"},
+    KnownWord{"КЛЕЩИ", "О"}, KnownWord{"КОНСЕРВЫ", "О"}));
 
 TEST(DictContent, NoProperNameAbbreviationObsceneWordOrOtherForm) {
     const auto& words = BuiltWords();
@@ -163,7 +172,8 @@ TEST(DictContent, NoProperNameAbbreviationObsceneWordOrOtherForm) {
                           "СССР", "НАТО", "ЭВМ", "ПЗУ", "ВУЗЫ",                           // abbreviations, a plural
                           "КОТЫ", "СТОЛЫ", "ЧАСА", "СТОЛА", "ХОДИТЬ", "БЫСТРО",           // not a noun's nominative singular
                           "МОЗГИ", "КАДРЫ", "ПОГОНЫ",   // plural-only readings of another noun's plural
-                          "ХУЙ", "ПИЗДА", "МАНДА", "БЛЯДЬ", "ПИЗДЕЦ"})                     // obscene
+                          "ХУЙ", "ПИЗДА", "МАНДА", "БЛЯДЬ", "ПИЗДЕЦ",                      // obscene
+                          "ЖИД", "ЖИДОВКА", "НИГГЕР", "КАЦАП", "ХОХЛУШКА"})                // ethnic slurs
         EXPECT_EQ(words.count(w), 0u) << w;
 }
 
@@ -206,6 +216,17 @@ TEST(DictContent, NormalStockHoldsEverydayWordsNotNamesHeldByAHomonym) {
         {"СЕПТ", false}, {"ДЕСЯТНИК", false}, {"ПУБЛИКАТОР", false},
         // Translated by the bilingual dictionaries, but coarse or a rare term
         {"УБЛЮДОК", false}, {"МЕНДЕЛЕВИЙ", false}, {"ПЕРГА", false},
+        // Coarse, sexual and offensive words of any origin
+        {"ГОВНО", false}, {"ЖОПА", false}, {"ДЕРЬМО", false}, {"СИСЬКА", false}, {"ШЛЮХА", false},
+        {"ЗАДНИЦА", false}, {"БЫДЛО", false}, {"СЕКС", false}, {"ПРОСТИТУТКА", false},
+        // A slur's homonym and a plant that shares a coarse word's spelling stay
+        {"ХОХОЛ", false}, {"ЧУРКА", false}, {"ХРЕН", true},
+        // Rare, technical and narrow words, beside everyday words that only the
+        // bilingual dictionaries miss
+        {"АБСУРДОЛОГИЯ", false}, {"ПЕТРОЛЕУМ", false}, {"БАСКАК", false}, {"ВЯЗИГА", false},
+        {"АБДИКАЦИЯ", false}, {"АВТАРКИЯ", false}, {"РЕИМПОРТ", false}, {"ЦАНГА", false},
+        {"ГОЛЬМИЙ", false}, {"ЦЕЗИЙ", false}, {"ХАРИУС", false}, {"ОМОВЕНИЕ", false},
+        {"КАЛИТКА", true}, {"ИЗБУШКА", true}, {"МОРФЕМА", true}, {"ПОМЕЛО", true},
         // Everyday nouns the news corpus lacks: home, food, animals, body, town, school
         {"ДИВАН", true}, {"ПОДУШКА", true}, {"ПОЛОТЕНЦЕ", true}, {"УТЮГ", true}, {"ВЕДРО", true},
         {"ЧЕСНОК", true}, {"БАНАН", true}, {"ТВОРОГ", true}, {"СМЕТАНА", true}, {"БАТОН", true},

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <QTimer>
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -16,12 +17,14 @@
 #include <functional>
 #include <iterator>
 #include <optional>
+#include <sstream>
 
 #include "MainTestEnv.h"
 #include "game/Errormes.h"
 #include "game/Procs.h"
 #include "mainwindow/MainScreen.h"
 #include "mainwindow/MainState.h"
+#include "mainwindow/Settings.h"
 #include "platform/rtl/Cp1251.h"
 #include "platform/vcl/TestSupport.h"
 
@@ -345,6 +348,16 @@ bool Installed(const char* tool) {
   return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
 }
 
+// A program left running by a failed check ends with the check.
+struct Reap {
+  pid_t pid;
+  ~Reap() {
+    if (::waitpid(pid, nullptr, WNOHANG) != 0) return;
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+  }
+};
+
 // An X display of its own (Xvfb on a free display number) with openbox
 // managing its windows, as a player's desktop does.
 class Desktop {
@@ -400,17 +413,40 @@ class Desktop {
     // the next key or look comes after it has.
     ::usleep(1000000);
   }
-  // The program's window that the display shows, as the window manager maps it.
-  std::string ShownWindowOf(pid_t pid) const {
-    const std::string command =
-        "DISPLAY=" + display_ + " xdotool search --onlyvisible --pid " + std::to_string(pid) + " 2>/dev/null";
+  // What a tool run on this display prints.
+  std::string Output(const std::string& command) const {
     std::string out;
-    if (FILE* p = ::popen(command.c_str(), "r")) {
+    if (FILE* p = ::popen(("DISPLAY=" + display_ + " " + command + " 2>/dev/null").c_str(), "r")) {
       char buffer[256];
       while (std::fgets(buffer, sizeof buffer, p)) out += buffer;
       ::pclose(p);
     }
-    return out.substr(0, out.find('\n'));
+    return out;
+  }
+  // The program's windows that the display shows, as the window manager maps them.
+  std::vector<unsigned long> ShownWindowsOf(pid_t pid) const {
+    std::vector<unsigned long> ids;
+    std::istringstream in(Output("xdotool search --onlyvisible --pid " + std::to_string(pid)));
+    for (unsigned long id; in >> id;) ids.push_back(id);
+    return ids;
+  }
+  std::string ShownWindowOf(pid_t pid) const {
+    const std::vector<unsigned long> ids = ShownWindowsOf(pid);
+    return ids.empty() ? std::string() : std::to_string(ids.front());
+  }
+  // The windows the window manager stacks, from the bottom up.
+  std::vector<unsigned long> Stacking() const {
+    std::vector<unsigned long> ids;
+    const std::string out = Output("xprop -root -notype _NET_CLIENT_LIST_STACKING");
+    for (std::size_t at = out.find("0x"); at != std::string::npos; at = out.find("0x", at + 2))
+      ids.push_back(std::stoul(out.substr(at), nullptr, 16));
+    return ids;
+  }
+  // "300x296" for a window of that size.
+  std::string SizeOf(unsigned long id) const {
+    const std::string out = Output("xdotool getwindowgeometry " + std::to_string(id));
+    const std::size_t at = out.find("Geometry: ");
+    return at == std::string::npos ? std::string() : out.substr(at + 10, out.find('\n', at) - at - 10);
   }
   // Waits until the program's window shows and has the keyboard.
   bool WaitForWindowOf(pid_t pid) const {
@@ -448,14 +484,7 @@ TEST_P(WindowManagerClose, TwoClosesKeepTheWindowAndOneQuestion) {
   ASSERT_TRUE(desktop.Ready()) << "Xvfb and openbox did not start";
   const pid_t pid = StartProgram(folder / "errors.txt", "xcb", desktop.Display());
   ASSERT_GE(pid, 0);
-  struct Reap {  // a program left running by a failed check
-    pid_t pid;
-    ~Reap() {
-      if (::waitpid(pid, nullptr, WNOHANG) != 0) return;
-      ::kill(pid, SIGKILL);
-      ::waitpid(pid, nullptr, 0);
-    }
-  } reap{pid};
+  const Reap reap{pid};
   ASSERT_TRUE(WaitUntilLoaded(pid));
   ASSERT_TRUE(desktop.WaitForWindowOf(pid));
   const char* opening = GetParam().opening;
@@ -480,6 +509,70 @@ TEST_P(WindowManagerClose, TwoClosesKeepTheWindowAndOneQuestion) {
   EXPECT_EQ(fs::file_size(folder / "lexaro.ini"), 1070u);
   EXPECT_TRUE(fs::exists(folder / ProfileOnDisk("ИГРОК")));
 }
+
+struct StartupBoxCase {
+  const char* name;
+  void (*spoil)(const ProgramFolder& folder);
+};
+
+class StartupBoxOnADesktop : public ::testing::TestWithParam<StartupBoxCase> {};
+
+// A box that the start-up raises shows above the splash, which stays on top
+// of every plain window: the player sees it and answers it, and the game
+// then starts and leaves as ever.
+TEST_P(StartupBoxOnADesktop, ShowsAboveTheSplashAndTheGameGoesOnAfterIt) {
+  for (const char* tool : {"Xvfb", "openbox", "xdotool", "xprop"})
+    if (!Installed(tool)) GTEST_SKIP() << tool << " is not installed: no desktop to stack the windows on";
+  ProgramFolder folder;
+  GetParam().spoil(folder);
+  Desktop desktop(folder.Path());
+  ASSERT_TRUE(desktop.Ready()) << "Xvfb and openbox did not start";
+  const pid_t pid = StartProgram(folder / "errors.txt", "xcb", desktop.Display());
+  ASSERT_GE(pid, 0);
+  const Reap reap{pid};
+  // The splash (its picture's size) and the box beside it.
+  unsigned long splash = 0, box = 0;
+  for (int waited = 0; waited < 60000 && !(splash && box); waited += 50) {
+    splash = box = 0;
+    for (unsigned long id : desktop.ShownWindowsOf(pid)) (desktop.SizeOf(id) == "300x296" ? splash : box) = id;
+    if (!(splash && box)) ::usleep(50000);
+  }
+  ASSERT_TRUE(splash && box) << "no box beside the splash\n" << TextOf(folder / "errors.txt");
+  ::usleep(500000);  // the window manager has stacked them
+  const std::vector<unsigned long> stack = desktop.Stacking();
+  const auto place = [&](unsigned long id) { return std::find(stack.begin(), stack.end(), id) - stack.begin(); };
+  ASSERT_NE(place(box), static_cast<long>(stack.size())) << "the box is not managed";
+  EXPECT_GT(place(box), place(splash)) << "the box is under the splash";
+
+  // Enter answers the box; the start-up ends with the main window.
+  desktop.Keys("Return");
+  ASSERT_TRUE(WaitUntilLoaded(pid));
+  ASSERT_TRUE(desktop.WaitForWindowOf(pid));
+  desktop.Keys("alt+F4");
+  desktop.Keys("Return");
+  const std::optional<int> status = WaitForEnd(pid, 20000);
+  ASSERT_TRUE(status) << "nothing answered the exit question\n" << TextOf(folder / "errors.txt");
+  ASSERT_TRUE(WIFEXITED(*status));
+  EXPECT_EQ(WEXITSTATUS(*status), 0);
+  EXPECT_EQ(fs::file_size(folder / "lexaro.ini"), 1070u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StartupBoxOnADesktop,
+    ::testing::Values(StartupBoxCase{"SongListCannotBeWritten",
+                                     [](const ProgramFolder& f) {
+                                       fs::remove(f / "MEDIA/songs.lst");
+                                       Block(f / "MEDIA/songs.lst");
+                                     }},
+                      StartupBoxCase{"StoredBackgroundCannotBeRead",
+                                     [](const ProgramFolder&) {
+                                       // the settings name a file that is no picture
+                                       const std::string kept = BackgroundFile.str();
+                                       BackgroundFile = "lexaro.chm";
+                                       WriteSettingsFile();
+                                       BackgroundFile = kept;
+                                     }}),
+    [](const auto& c) { return std::string(c.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Cases, WindowManagerClose,
                          ::testing::Values(WindowManagerCloseCase{"AtTheStartMenu", nullptr},

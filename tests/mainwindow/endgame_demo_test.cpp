@@ -3,7 +3,10 @@
 // name, portrait and number back however the demo ends.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
+#include <QPointer>
+#include <QWidget>
 
 #include <algorithm>
 #include <filesystem>
@@ -60,6 +63,40 @@ TEST_F(DemoTest, AWholeDemoGamePlaysToItsScoreLimitInsideOneCall) {
   EXPECT_TRUE(Showings.empty());
   EXPECT_FALSE(fs::exists("lexaro.ini"));
   EXPECT_TRUE(mwtest::ErrorBoxes.empty());
+}
+
+// The menu "Игра" opened during a demo (Ctrl+F1) stays open while the demo
+// plays its moves, so that "Настройки..." or "Выход" can be reached; the
+// turns set the menu's items to the states they already have.
+TEST_F(DemoTest, AMenuOpenedDuringTheDemoStaysOpenAcrossItsMoves) {
+  GameLimit = "Score-150 ";
+  int waits = 0, waitsOpen = 0, closedAt = 0;
+  QPointer<QWidget> popup;
+  const auto realPause = DemoPauseHandler;
+  DemoPauseHandler = [&](std::uint16_t ms) {
+    if (ms > 0 && ++waits == 2) {
+      vcl::test::KeyDown(*MainScreen, vcl::VK_F1, vcl::ssCtrl);
+      vcl::test::KeyUp(*MainScreen, vcl::VK_F1, vcl::ssCtrl);
+      vcl::Application->ProcessMessages();
+      popup = QApplication::activePopupWidget();
+    } else if (ms > 0 && popup && waits <= 6) {
+      if (popup->isVisible()) {
+        ++waitsOpen;
+      } else if (closedAt == 0) {
+        closedAt = waits;
+      }
+      if (waits == 6) popup->close();
+    }
+    realPause(ms);
+  };
+  MainScreen->N29->Click();
+  DemoPauseHandler = realPause;
+  ASSERT_TRUE(popup) << "no menu open after Ctrl+F1 in the demo";
+  EXPECT_EQ(closedAt, 0) << "the menu closed by itself at the wait after move " << closedAt;
+  EXPECT_EQ(waitsOpen, 4);
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+  EXPECT_GE(std::max(Players[1].Score, Players[2].Score), 150);
+  ExpectFirstPlayerBack();
 }
 
 // The options a demonstration is played with.

@@ -1,7 +1,10 @@
 // The main window's menus and keys, the labels that move a hint on, the
 // information view and its lines, the strength menu, help, the web pages and
 // the values and About windows.
+#include <QApplication>
 #include <QImage>
+#include <QMenu>
+#include <QMenuBar>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -220,6 +223,44 @@ TEST_F(MenusTest, StrengthItemsCheckOneLevelAndUpdateTheLinesOnlyDuringAGame) {
     EXPECT_EQ(MainScreen->N14->Checked(), c.level == 3);
     EXPECT_EQ(U(MainScreen->Comment1->Caption()), c.line);
   }
+}
+
+// In the windowed mode the keys of the three menus of the bar open them, so
+// a player without a mouse reaches the strength items: Ctrl+F2, the arrows
+// to "Достойный", Enter. Ctrl+F1 and Ctrl+F3 open "Игра" and "Помощь".
+TEST_F(MenusTest, CtrlF1ToF3OpenTheMenusAndTheArrowsChooseAStrength) {
+  ASSERT_FALSE(MainScreen->InFullScreen());
+  ASSERT_TRUE(MainScreen->MenuBar()->isVisible());
+  MainScreen->N12->Click();
+  QApplication::setActiveWindow(MainScreen->Frame());
+  vcl::Application->ProcessMessages();
+  auto open = [](std::uint16_t vk) {
+    vcl::test::KeyDown(*MainScreen, vk, vcl::ssCtrl);
+    vcl::test::KeyUp(*MainScreen, vk, vcl::ssCtrl);
+    vcl::Application->ProcessMessages();
+    auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    return popup ? popup->title().toStdString() : std::string();
+  };
+  auto closeAll = [] {
+    while (QWidget* p = QApplication::activePopupWidget()) p->close();
+    vcl::Application->ProcessMessages();
+  };
+  EXPECT_EQ(open(vcl::VK_F1), "Игра");
+  closeAll();
+  EXPECT_EQ(open(vcl::VK_F3), "Помощь");
+  closeAll();
+  ASSERT_EQ(open(vcl::VK_F2), "Интеллект");
+  auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  for (int i = 0; i < 5 && !(popup->activeAction() && popup->activeAction()->text().toStdString() == "Достойный"); ++i) {
+    vcl::test::TypeKey(vcl::VK_DOWN);
+    vcl::Application->ProcessMessages();
+  }
+  vcl::test::TypeKey(vcl::VK_RETURN);
+  vcl::Application->ProcessMessages();
+  closeAll();
+  EXPECT_EQ(Intellect, 3);
+  EXPECT_TRUE(MainScreen->N14->Checked());
+  EXPECT_FALSE(MainScreen->N12->Checked());
 }
 
 // ---- help, web pages, other windows ----

@@ -22,6 +22,8 @@
 #include "platform/rtl/Bytes.h"
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/Cp1251.h"
+#include "platform/rtl/FileSearch.h"
+#include "platform/rtl/Path.h"
 #include "platform/vcl/TestSupport.h"
 #include "play_env.h"
 #include "tests/common/ModalWatchdog.h"
@@ -210,6 +212,41 @@ TEST_F(MusicTest, MidiSongThatStillPlaysIsNotCutOffByALateNotification) {
   Key("s");
   EXPECT_NE(MainScreen->MediaPlayer1->Mode(), audio::mpPlaying);
   EXPECT_TRUE(mwtest::ErrorBoxes.empty());
+}
+
+// Songs whose names the code page cannot spell play by the names the file
+// view gives them, each its own file; a name of an older build's numbering
+// is reported as not found and plays nothing else, and the music goes on.
+TEST_F(MusicTest, UnspellableSongsPlayTheirOwnFilesAndAnOldNumberIsReported) {
+  const std::filesystem::path media = *folder_ / "MEDIA";
+  std::filesystem::copy_file(media / "Minuet.mid", media / "日本.mid");
+  std::filesystem::copy_file(media / "Waltz.mid", media / "中国.mid");
+  const std::string japan = rtl::DiskToGameName("日本.mid"), china = rtl::DiskToGameName("中国.mid");
+  std::vector<std::string> listed;
+  for (const rtl::TSearchRec& r : rtl::FindFiles("MEDIA\\*.mid", 0)) listed.push_back(r.Name);
+  for (const std::string& name : {japan, china})
+    EXPECT_NE(std::find(listed.begin(), listed.end(), name), listed.end()) << U(name);
+  StartWith({japan, china, "??~1.mid"});
+  CurrentSong = 2;
+  const auto plays = [](const char* file) {
+    SCOPED_TRACE(file);
+    EXPECT_EQ(MainScreen->MediaPlayer1->Mode(), audio::mpPlaying);
+    const std::string disk = rtl::ResolveRegularFile(MainScreen->MediaPlayer1->FileName);
+    EXPECT_EQ(std::filesystem::path(disk).filename(), file);
+  };
+  Key("n");
+  plays("日本.mid");
+  Key("n");
+  plays("中国.mid");
+  EXPECT_TRUE(mwtest::ErrorBoxes.empty());
+  Key("n");
+  EXPECT_EQ(CurrentSong, 2);
+  ASSERT_EQ(mwtest::ErrorBoxes.size(), 1u);
+  EXPECT_NE(mwtest::ErrorBoxes[0].find("??~1.mid"), std::string::npos) << U(mwtest::ErrorBoxes[0]);
+  EXPECT_NE(MainScreen->MediaPlayer1->Mode(), audio::mpPlaying);
+  Key("n");
+  plays("日本.mid");
+  Key("s");
 }
 
 // Files of the program folder that the process holds open.

@@ -18,6 +18,7 @@
 #include "mainwindow/MainState.h"
 #include "platform/audio/Audio.h"
 #include "platform/rtl/Cp1251.h"
+#include "platform/rtl/Path.h"
 #include "play_env.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/TestSupport.h"
@@ -50,10 +51,11 @@ TEST_F(FarFolderTest, GameStartsPlaysAMoveAndTheSongAndLeavesItsFilesThere) {
 
   MusicOn = true;
   ShuffleMusic = false;
-  CurrentSong = 0;  // "?нші.mid" sorts first
+  CurrentSong = 0;  // "?нші~….mid", as the start-up listed it, sorts first
   StartAgainstComputer(1);
   ASSERT_FALSE(GameStopped);
-  EXPECT_EQ(MainScreen->MediaPlayer1->FileName, rtl::Ansi("MEDIA\\?нші.mid"));
+  EXPECT_EQ(MainScreen->MediaPlayer1->FileName, "MEDIA\\" + rtl::DiskToGameName("Әнші.mid"));
+  EXPECT_EQ(fs::path(rtl::ResolveRegularFile(MainScreen->MediaPlayer1->FileName)).filename(), "Әнші.mid");
   EXPECT_EQ(MainScreen->MediaPlayer1->Mode(), audio::mpPlaying);
 
   PickLetters();
@@ -186,10 +188,11 @@ INSTANTIATE_TEST_SUITE_P(
                       BlockedCase{"WorkFiles", {"~cldwrds.tmp", "~pkdwrds.tmp", "~addwrds.tmp"}, nullptr}),
     [](const auto& p) { return std::string(p.param.name); });
 
-// A tile picture that cannot be read when a game starts (a folder where the
-// picture was): the box names it, and the start menu comes back as it was,
-// with its menus; once the picture is back, a game starts and plays.
-class UnreadablePictureTest : public PlayTest {
+// A picture that cannot be read when a game starts (a folder where the
+// picture was): a tile's, or one of the new-game window's own. The box names
+// it, and the start menu comes back as it was, with its menus; once the
+// picture is back, a game starts and plays.
+class UnreadablePictureTest : public PlayTest, public ::testing::WithParamInterface<const char*> {
  protected:
   // Pictures of the folder's own, so that one of them can be taken away.
   void PrepareFolder() override {
@@ -199,9 +202,10 @@ class UnreadablePictureTest : public PlayTest {
   }
 };
 
-TEST_F(UnreadablePictureTest, TheStartMenuComesBackAndTheNextGamePlays) {
+TEST_P(UnreadablePictureTest, TheStartMenuComesBackAndTheNextGamePlays) {
   ASSERT_TRUE(mwtest::ErrorBoxes.empty()) << mwtest::ErrorBoxes.front();
-  const fs::path picture = folder_->Path() / "GRAFIX/LETTERS/D1.bmp", kept = picture.string() + ".kept";
+  const fs::path picture = folder_->Path() / "GRAFIX" / GetParam(), kept = picture.string() + ".kept";
+  ASSERT_TRUE(fs::is_regular_file(picture));
   fs::rename(picture, kept);
   fs::create_directory(picture);
   const QImage menu = vcl::test::ScreenImage(*MainScreen);
@@ -209,10 +213,12 @@ TEST_F(UnreadablePictureTest, TheStartMenuComesBackAndTheNextGamePlays) {
   AutoLetterChoice = true;
   StartAgainstComputer(1);
   ASSERT_EQ(mwtest::ErrorBoxes.size(), 1u);
-  EXPECT_NE(mwtest::ErrorBoxes[0].find("D1.bmp"), std::string::npos) << mwtest::ErrorBoxes[0];
+  EXPECT_NE(mwtest::ErrorBoxes[0].find(picture.filename().string()), std::string::npos) << mwtest::ErrorBoxes[0];
   EXPECT_TRUE(GameStopped);
+  EXPECT_FALSE(NewGameWindow->Visible());
   EXPECT_TRUE(MainScreen->MenuButton1->Visible());
-  EXPECT_FALSE(MainScreen->MainMessage->Visible());
+  EXPECT_TRUE(!MainScreen->MainMessage->Visible() || MainScreen->MainMessage->Caption().empty())
+      << "no status line";
   EXPECT_FALSE(MainScreen->GoButton1->Visible());
   for (const vcl::TMenuItem* m : {MainScreen->N3, MainScreen->N17, MainScreen->N18, MainScreen->N29})
     EXPECT_TRUE(m->Enabled()) << m->Name();
@@ -229,6 +235,15 @@ TEST_F(UnreadablePictureTest, TheStartMenuComesBackAndTheNextGamePlays) {
   FirstMoveAndAnswer();
   EXPECT_EQ(mwtest::ErrorBoxes.size(), 1u) << mwtest::ErrorBoxes.back();
 }
+
+INSTANTIATE_TEST_SUITE_P(Pictures, UnreadablePictureTest,
+                         ::testing::Values("LETTERS/D1.bmp", "newgame.bmp", "ANIMATIO/V_Button.gif",
+                                           "ANIMATIO/X_Button.gif"),
+                         [](const auto& p) {
+                           std::string name = fs::path(p.param).stem().string();
+                           std::erase(name, '_');
+                           return name;
+                         });
 
 }  // namespace
 }  // namespace playtest

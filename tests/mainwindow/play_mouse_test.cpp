@@ -193,8 +193,9 @@ TEST_F(MouseTest, TakingOverALaidStarNeedsItsLetterAndTheOption) {
     EXPECT_EQ(static_cast<std::uint8_t>(t->Hint()[0]), option ? kStar : letter);
     EXPECT_EQ(star->HelpContext(), option ? 0 : 1);
     EXPECT_EQ(static_cast<std::uint8_t>(star->Hint()[0]), letter) << "the board keeps its letter";
-    // Letter and owner; the star mark goes with the star.
-    EXPECT_EQ(star->Hint().size(), option ? 2u : 3u);
+    // Letter and owner, then the star mark, or once taken over the mark
+    // that says so (a restore and the undo of the computer's move read it).
+    EXPECT_EQ(star->Hint(), (std::string{static_cast<char>(letter), '1', static_cast<char>(option ? kTakenOver : kStar)}));
     EXPECT_EQ(Board[8][8].Letter, letter);
   }
 }

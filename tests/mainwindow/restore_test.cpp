@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,12 @@ namespace {
 std::string Status() { return rtl::Cp1251ToUtf8(MainScreen->MainMessage->Caption()); }
 std::string U(const std::string& cp1251) { return rtl::Cp1251ToUtf8(cp1251); }
 void Press(const vcl::TImage* button) { ClickAt(button->Left() + 15, button->Top() + 15); }
+
+// A tile as the main window shows it.
+QImage TileOnScreen(const vcl::TImage* t) {
+  vcl::Application->ProcessMessages();
+  return vcl::test::ScreenImage(*MainScreen).copy(t->Left(), t->Top(), t->Width(), t->Height());
+}
 
 // A drawer of the safe, in the window's client coordinates.
 vcl::TPoint DrawerPoint(int slot) { return {90, 60 + 29 * (slot - 1)}; }
@@ -211,6 +218,37 @@ class RestoreTest : public PlayTest {
     Press(MainScreen->l_button);
   }
 
+  // A committed tile of the given owner made a star laid for its letter, and
+  // that letter given to the first slot of the player's rack, whose tile
+  // then takes the star over by real clicks and is put back in its slot.
+  // Returns the tile that is now a star in the player's hand.
+  vcl::TImage* TakeOverAStar(vcl::TImage* star) {
+    star->SetHint(star->Hint() + static_cast<char>(kStar));
+    star->SetHelpContext(1);
+    vcl::TImage* mine = GiveLetter(1, star->Hint()[0]);
+    const TRackTile home = Racks[1][1];
+    dealt_ = testcommon::TilesNow();
+    EXPECT_EQ(testcommon::TileProblems(dealt_), std::vector<std::string>{});
+    ClickTile(mine);
+    ClickTile(star);
+    EXPECT_EQ(mine->HelpContext(), 1) << "the carried tile became a star";
+    ClickAt(home.HomeLeft + 2, home.HomeTop + 2);
+    EXPECT_EQ(MovingTile, nullptr);
+    EXPECT_EQ(Racks[1][1].Letter, kStar);
+    EXPECT_EQ(star->HelpContext(), 0);
+    EXPECT_EQ(testcommon::TileProblems(dealt_), std::vector<std::string>{});
+    return mine;
+  }
+  static vcl::TImage* GiveLetter(int slot, char letter) {
+    TRackTile& s = Racks[1][slot];
+    vcl::TImage* t = TileImageAt(s.Image);
+    s.Letter = static_cast<std::uint8_t>(letter);
+    t->SetHint(std::string(1, letter));
+    t->SetHelpContext(0);
+    return t;
+  }
+  testcommon::TileKinds dealt_{};
+
   // The saved record of a slot of the first player, changed and written back.
   static void EditSlot(std::uint8_t id, int slot, const std::function<void(formats::TSaveRecord&)>& edit) {
     const std::string name = formats::SaveFileName(id, slot);
@@ -294,38 +332,21 @@ TEST_F(RestoreTest, AStarTakenOverStaysALetterAcrossASaveAndRestore) {
       star = CellImage(x, 8);
   ASSERT_NE(star, nullptr);
   const char letter = star->Hint()[0];
-  star->SetHint(star->Hint() + static_cast<char>(kStar));
-  star->SetHelpContext(1);
-  auto giveLetter = [&](int slot) {
-    TRackTile& s = Racks[1][slot];
-    vcl::TImage* t = TileImageAt(s.Image);
-    s.Letter = static_cast<std::uint8_t>(letter);
-    t->SetHint(std::string(1, letter));
-    t->SetHelpContext(0);
-    return t;
-  };
-  vcl::TImage* mine = giveLetter(1);
-  const TRackTile home = Racks[1][1];
-  const testcommon::TileKinds dealt = testcommon::TilesNow();
-  ASSERT_EQ(testcommon::TileProblems(dealt), std::vector<std::string>{});
-
-  ClickTile(mine);
-  ClickTile(star);
-  ASSERT_EQ(mine->HelpContext(), 1) << "the carried tile became a star";
-  ClickAt(home.HomeLeft + 2, home.HomeTop + 2);
-  ASSERT_EQ(MovingTile, nullptr);
-  ASSERT_EQ(Racks[1][1].Letter, kStar);
-  EXPECT_EQ(star->HelpContext(), 0);
-  EXPECT_EQ(testcommon::TileProblems(dealt), std::vector<std::string>{});
+  const QImage plain = TileOnScreen(star);
+  TakeOverAStar(star);
+  if (HasFailure()) return;
+  const QImage marked = TileOnScreen(star);
+  ASSERT_FALSE(marked == plain) << "the take-over draws its black \"*\"";
 
   Save(1);
   const testcommon::TileLayout saved = testcommon::TakeTileLayout();
   Restore(1);
   EXPECT_EQ(testcommon::LayoutDifferences(saved, testcommon::TakeTileLayout()), std::vector<std::string>{});
-  EXPECT_EQ(testcommon::TileProblems(dealt), std::vector<std::string>{});
+  EXPECT_EQ(testcommon::TileProblems(dealt_), std::vector<std::string>{});
+  EXPECT_TRUE(TileOnScreen(star) == marked) << "the restored tile shows the black \"*\" again";
 
   // The same letter carried onto the old star again takes nothing over.
-  vcl::TImage* again = giveLetter(2);
+  vcl::TImage* again = GiveLetter(2, letter);
   const testcommon::TileKinds now = testcommon::TilesNow();
   ClickTile(again);
   ClickTile(star);
@@ -339,6 +360,72 @@ TEST_F(RestoreTest, AStarTakenOverStaysALetterAcrossASaveAndRestore) {
   PlayOneRound();
   if (HasFatalFailure()) return;
   EXPECT_EQ(testcommon::TileProblems(now), std::vector<std::string>{});
+  EXPECT_TRUE(mwtest::ErrorBoxes.empty());
+}
+
+// The player's letter takes over a star of the computer's last word, then he
+// excludes that word: the undo of the computer's move gives the star back to
+// the computer and makes the player's star in hand his letter again, and the
+// computer moves anew.
+TEST_F(RestoreTest, TheUndoOfTheComputersMoveGivesAStarTakenOverFromItBack) {
+  PlayOpening();
+  if (HasFatalFailure()) return;
+  ASSERT_FALSE(MoveImages.empty()) << "the computer laid a word";
+  AllowStarReplace = true;
+  DictOptions[0] = 1;  // the corrected dictionary, which offers the exclusion
+  DictOptions[4] = 0;  // no question
+  RepeatComputerMove = true;
+  fs::remove("diction.user.del.txt");
+  vcl::TImage* star = MoveImages.front();
+  const char letter = star->Hint()[0];
+  vcl::TImage* mine = TakeOverAStar(star);
+  if (HasFailure()) return;
+
+  // The word menu of the tile, its exclusion item for the computer's word.
+  vcl::SetPopupHook([](vcl::TPopupMenu& m) {
+    vcl::TMenuItem* root = m.Items();
+    for (int i = 0; i < root->Count(); ++i)
+      if (root->Items(i)->Name().rfind("contextitemdel2", 0) == 0) return root->Items(i)->Click();
+    ADD_FAILURE() << "no exclusion item for the computer's word";
+  });
+  // The undo ends in the computer's new search: look at the tiles as it starts.
+  struct Seen {
+    std::uint8_t slot = 0;
+    std::string mine, star;
+    int mineContext = -1, starContext = -1, starTag = 0;
+  };
+  std::optional<Seen> seen;
+  ShowComputerWords = true;  // the search shows its words, and the probe runs meanwhile
+  HintShowDelay = 1;
+  vcl::TTimer probe(nullptr);
+  probe.SetInterval(1);
+  probe.OnTimer = [&](vcl::TObject*) {
+    if (seen || Status() != "Я СООБРАЖАЮ... ПРОСЬБА НЕ МЕШАТЬ !") return;
+    seen = Seen{Racks[1][1].Letter, mine->Hint(), star->Hint(), mine->HelpContext(), star->HelpContext(), star->Tag()};
+  };
+  probe.SetEnabled(true);
+  const int x = star->Left() + 12, y = star->Top() + 12;
+  MoveTo(x, y);
+  vcl::test::MouseDown(*MainScreen, x, y, vcl::mbRight);
+  vcl::test::MouseUp(*MainScreen, x, y, vcl::mbRight);
+  probe.SetEnabled(false);
+  vcl::SetPopupHook(nullptr);
+
+  ASSERT_TRUE(seen) << "the computer searched again";
+  EXPECT_EQ(seen->slot, static_cast<std::uint8_t>(letter)) << "the player's star is his letter again";
+  EXPECT_EQ(seen->mine, std::string(1, letter));
+  EXPECT_EQ(seen->mineContext, 0);
+  EXPECT_EQ(seen->star, std::string(1, static_cast<char>(kStar))) << "the computer's tile is a star again";
+  EXPECT_EQ(seen->starContext, 1);
+  EXPECT_EQ(seen->starTag, 2) << "in the computer's rack";
+  EXPECT_EQ(CurrentPlayer, 1);
+  EXPECT_EQ(GamePhase, 12);
+  EXPECT_EQ(testcommon::TileProblems(dealt_), std::vector<std::string>{});
+
+  // And the game plays on.
+  PlayOneRound();
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(testcommon::TileProblems(dealt_), std::vector<std::string>{});
   EXPECT_TRUE(mwtest::ErrorBoxes.empty());
 }
 

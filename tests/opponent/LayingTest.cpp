@@ -132,6 +132,15 @@ struct CandidateAt {
   int x, y, dir;
 };
 
+TCandidate MakeCandidate(const CandidateAt& a) {
+  TCandidate t;
+  t.Word = W(a.word);
+  t.Line = static_cast<std::uint8_t>(a.dir == 1 ? a.y : a.x);
+  t.Start = static_cast<std::uint8_t>(a.dir == 1 ? a.x : a.y);
+  t.Dir = static_cast<std::uint8_t>(a.dir);
+  return t;
+}
+
 struct MoveSetCase {
   const char* name;
   std::vector<std::string> dictionary;
@@ -160,14 +169,7 @@ TEST_P(MoveSet, LogsAndScoresExactlyTheWordsTheBoardShows) {
   FirstMove = false;
   const selfplay::Position before = selfplay::Capture(2);
   Candidates.clear();
-  for (const CandidateAt& a : c.candidates) {
-    TCandidate t;
-    t.Word = W(a.word);
-    t.Line = static_cast<std::uint8_t>(a.dir == 1 ? a.y : a.x);
-    t.Start = static_cast<std::uint8_t>(a.dir == 1 ? a.x : a.y);
-    t.Dir = static_cast<std::uint8_t>(a.dir);
-    Candidates.push_back(t);
-  }
+  for (const CandidateAt& a : c.candidates) Candidates.push_back(MakeCandidate(a));
   bool stopped = false;
   ASSERT_TRUE(PlayBestCandidate(2, stopped));
   EXPECT_EQ(Logged(2), c.logged);
@@ -214,7 +216,25 @@ INSTANTIATE_TEST_SUITE_P(
                     {{"ПИ", 1, 3, 1}},
                     {"ПИ", "ПИ"},
                     "ПИ",
-                    true}),
+                    true},
+        // ЩИТ over the К reads КИТ across and ЛИС down, both through an empty
+        // cell walled in by tiles: the move lays both with the one И.
+        MoveSetCase{"QueuedWordsOnAWalledInCell",
+                    {"КИТ", "ЛИС"},
+                    {{"К", {"", 1, 3, 1}}, {"Т", {"", 3, 3, 1}}, {"Л", {"", 2, 2, 1}}, {"С", {"", 2, 4, 1}}},
+                    "ИИ",
+                    {{"ЩИТ", 1, 3, 1}},
+                    {"КИТ", "ЛИС"},
+                    "КИТ"},
+        // ПИЩА queues ПИКА with its А to come; ПИКАН lays that А itself and
+        // pays for it once, with the rack's one А.
+        MoveSetCase{"ATrialThatLaysAComingTileAgainPaysItOnce",
+                    {"ДИК", "ПИК", "ПИКА", "ПИЩА", "ПИКАН"},
+                    {{"ДИ", {"", 3, 1, 2}}, {"ПИ", {"", 1, 3, 1}}},
+                    "ККАН",
+                    {{"ДИК", 3, 1, 2}, {"ПИЩА", 1, 3, 1}, {"ПИКАН", 1, 3, 1}},
+                    {"ДИК", "ПИКАН"},
+                    "ПИКАН"}),
     [](const ::testing::TestParamInfo<MoveSetCase>& i) { return std::string(i.param.name); });
 
 TEST_F(OpponentTest, AQueuedWordTheBoardNoLongerReadsIsNotLaid) {
@@ -269,6 +289,33 @@ TEST_F(OpponentTest, AGameEndedFromOutsideWhileLayingLaysNoFurtherWord) {
   EXPECT_TRUE(GameStopped);
   EXPECT_EQ(Logged(2), (std::vector<std::string>{"ДА"}));
   EXPECT_EQ(Board[2][10].Letter, kBlank);
+}
+
+// The score limit stops the move after a trial that passed on a cross word
+// alone: the queued word is not laid, and its tile still to come leaves no
+// letter on the empty cell.
+TEST_F(OpponentTest, AMoveStoppedByTheScoreLimitLeavesNoQueuedLetterBehind) {
+  WriteDictionaries({"ПИК", "ПИКА", "ПИЩА", "ОН"});
+  LayWord("ПИК", 1, 3, 1);
+  SetRack(2, "АОН");
+  CurrentPlayer = 2;
+  Intellect = 3;
+  FirstMove = false;
+  GameLimit = "Score-50";
+  Players[1].Score = 50;
+  Candidates.clear();
+  for (const CandidateAt& a : {CandidateAt{"ПИЩА", 1, 3, 1}, CandidateAt{"ОН", 5, 7, 1}})
+    Candidates.push_back(MakeCandidate(a));
+  bool stopped = false;
+  EXPECT_TRUE(PlayBestCandidate(2, stopped));
+  EXPECT_TRUE(stopped);
+  EXPECT_EQ(Logged(2), std::vector<std::string>{});
+  EXPECT_EQ(RackText(2), "АОН....");
+  for (int x = 1; x <= 15; ++x)
+    for (int y = 1; y <= 15; ++y)
+      if (Board[x][y].Letter == kBlank) {
+        EXPECT_EQ(Board[x][y].WorkLetter, kBlank) << x << "," << y;
+      }
 }
 
 // The exit on a termination signal (like the end command) stops the game

@@ -5,6 +5,10 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <iomanip>
+#include <istream>
+#include <ostream>
+#include <sstream>
 #include <mutex>
 #include <thread>
 
@@ -47,15 +51,32 @@ int TilesInBag() {
   return n;
 }
 
+namespace {
+bool FieldHolds(bool starAllowed) {
+  for (int x = 1; x <= 15; ++x)
+    for (int y = 1; y <= 15; ++y) {
+      const std::uint8_t c = Board[x][y].BagLetter;
+      if (c == kStar ? starAllowed : c != kBlank) return true;
+    }
+  return false;
+}
+}  // namespace
+
 void DrawLetters(std::uint8_t Player) {
+  // As the game draws: one star a draw at most, and the computer of a game
+  // against it takes none below the highest strength (the current player
+  // decides, also when the deal fills the other rack).
+  bool starTaken = false;
   for (TRackTile& t : Racks[Player]) {
     if (t.Letter != kBlank) continue;
-    if (TilesInBag() == 0) return;
+    const bool starAllowed = !starTaken && (Intellect == 3 || CurrentPlayer == 1 || GameMode == 1);
+    if (!FieldHolds(starAllowed)) return;
     int x, y;
     do {
       x = rtl::Random(15) + 1;
       y = rtl::Random(15) + 1;
-    } while (Board[x][y].BagLetter == kBlank);
+    } while (Board[x][y].BagLetter == kBlank || (Board[x][y].BagLetter == kStar && !starAllowed));
+    starTaken = starTaken || Board[x][y].BagLetter == kStar;
     t.Letter = Board[x][y].BagLetter;
     Board[x][y].BagLetter = kBlank;
     for (std::size_t k = 0; k < TileImages.size(); ++k) {
@@ -173,6 +194,9 @@ void SeedGame(std::uint32_t Seed) {
       t->SetHelpContext(letter == kStar ? 1 : 0);
     }
   DemoMode = true;
+  // Player 1 moves first and draws first; the second rack is filled while
+  // player 1 is still the current player, as at the start of a game.
+  CurrentPlayer = 1;
   DrawLetters(1);
   DrawLetters(2);
 }
@@ -264,6 +288,105 @@ std::vector<std::string> LogMismatches(const Position& Before, const std::vector
       }
     }
   return out;
+}
+
+namespace {
+
+template <class R>
+std::string Hex(const R& record) {
+  std::uint8_t buf[R::Size] = {};
+  record.Write(buf);
+  std::ostringstream out;
+  for (std::uint8_t b : buf) out << std::hex << std::setw(2) << std::setfill('0') << static_cast<int>(b);
+  return out.str();
+}
+
+template <class R>
+bool FromHex(const std::string& text, R& record) {
+  if (text.size() != 2 * R::Size) return false;
+  std::uint8_t buf[R::Size] = {};
+  for (std::size_t i = 0; i < R::Size; ++i) {
+    const std::string byte = text.substr(2 * i, 2);
+    if (byte.find_first_not_of("0123456789abcdef") != std::string::npos) return false;
+    buf[i] = static_cast<std::uint8_t>(std::stoi(byte, nullptr, 16));
+  }
+  record.Read(buf);
+  return true;
+}
+
+}  // namespace
+
+void WritePosition(std::ostream& Out, const Position& P, std::uint32_t Seed) {
+  Out << "mover " << int{P.Mover} << "\nseed " << Seed << "\n";
+  for (int x = 0; x <= 16; ++x)
+    for (int y = 0; y <= 16; ++y) Out << "cell " << x << ' ' << y << ' ' << Hex(P.Board[x][y]) << "\n";
+  for (int p = 1; p <= 2; ++p)
+    for (int s = 1; s <= 7; ++s) Out << "rack " << p << ' ' << s << ' ' << Hex(P.Racks[p][s]) << "\n";
+  for (int p = 1; p <= 2; ++p) Out << "player " << p << ' ' << Hex(P.Players[p]) << "\n";
+  for (int r = 1; r <= 100; ++r)
+    for (int p = 1; p <= 2; ++p)
+      if (!P.LaidWords[r][p].Word.empty()) Out << "word " << r << ' ' << p << ' ' << Hex(P.LaidWords[r][p]) << "\n";
+  for (std::size_t k = 0; k < TileImages.size(); ++k) {
+    const vcl::TImage* t = TileImages[k];
+    std::ostringstream hint;
+    for (char c : t->Hint()) hint << std::hex << std::setw(2) << std::setfill('0') << (static_cast<int>(c) & 0xFF);
+    Out << "tile " << k << ' ' << t->Left() << ' ' << t->Top() << ' ' << t->Tag() << ' ' << t->HelpContext() << ' '
+        << (hint.str().empty() ? "-" : hint.str()) << "\n";
+  }
+}
+
+bool ReadPosition(std::istream& In, Position& P, std::uint32_t& Seed) {
+  P = Position{};
+  int cells = 0, slots = 0, players = 0;
+  bool mover = false, seed = false;
+  std::string line;
+  while (std::getline(In, line)) {
+    std::istringstream in(line);
+    std::string kind, hex;
+    int a = 0, b = 0;
+    in >> kind;
+    if (kind.starts_with("#")) continue;
+    if (kind == "mover") {
+      in >> a;
+      if (a < 1 || a > 2) return false;
+      P.Mover = static_cast<std::uint8_t>(a);
+      mover = true;
+    } else if (kind == "seed") {
+      in >> Seed;
+      seed = !in.fail();
+    } else if (kind == "cell") {
+      in >> a >> b >> hex;
+      if (a < 0 || a > 16 || b < 0 || b > 16 || !FromHex(hex, P.Board[a][b])) return false;
+      ++cells;
+    } else if (kind == "rack") {
+      in >> a >> b >> hex;
+      if (a < 1 || a > 2 || b < 1 || b > 7 || !FromHex(hex, P.Racks[a][b])) return false;
+      ++slots;
+    } else if (kind == "player") {
+      in >> a >> hex;
+      if (a < 1 || a > 2 || !FromHex(hex, P.Players[a])) return false;
+      ++players;
+    } else if (kind == "word") {
+      in >> a >> b >> hex;
+      if (a < 1 || a > 100 || b < 1 || b > 2 || !FromHex(hex, P.LaidWords[a][b])) return false;
+    } else if (kind == "tile") {
+      int k = -1, left = 0, top = 0, tag = 0, context = 0;
+      in >> k >> left >> top >> tag >> context >> hex;
+      if (in.fail() || k < 0) return false;
+      if (static_cast<std::size_t>(k) >= TileImages.size()) continue;
+      std::string hint;
+      for (std::size_t i = 0; hex != "-" && i + 1 < hex.size(); i += 2)
+        hint += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+      vcl::TImage* t = TileImages[static_cast<std::size_t>(k)];
+      t->SetBounds(left, top, t->Width(), t->Height());
+      t->SetTag(tag);
+      t->SetHelpContext(context);
+      t->SetHint(hint);
+    } else if (!kind.empty()) {
+      return false;
+    }
+  }
+  return mover && seed && cells == 17 * 17 && slots == 14 && players == 2;
 }
 
 void Restore(const Position& p) {

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,8 +21,9 @@ std::string W(std::string_view utf8);
 // Every shared global the search reads, reset to an empty board of a new
 // game (plain cells, centre 6, no tiles, no words, strength 2, all words).
 void ResetGameState();
-// Fills the player's empty rack slots with random face-down tiles (with the
-// tile pictures, each slot takes the picture lying on the tile's cell).
+// Fills the player's empty rack slots with random face-down tiles by the
+// game's own draw (with the tile pictures, each slot takes the picture lying
+// on the tile's cell).
 void DrawLetters(std::uint8_t Player);
 
 // The game's 225 tile pictures, without a window, for as long as this lives:
@@ -71,6 +73,17 @@ struct Position {
 Position Capture(std::uint8_t Mover);
 void Restore(const Position& p);
 
+// A position as text, one record a line in the game's own record layout
+// (hex): "mover M", "seed S" (the random generator's state), "cell X Y ..."
+// for the 17 by 17 cells, "rack P S ...", "player P ..." and "word R P ..."
+// for the rows that hold a word (players 1 and 2); with the tile pictures,
+// "tile K left top tag context hint" for each of them. Lines starting with
+// "#" are comments.
+void WritePosition(std::ostream& Out, const Position& P, std::uint32_t Seed);
+// False when the text is not such a position. Its tile lines go straight
+// onto the tile pictures, when there are pictures.
+bool ReadPosition(std::istream& In, Position& P, std::uint32_t& Seed);
+
 // What the log of a move says against the board it left, from the position
 // before it: each logged word the board does not read at its span, and each
 // run of two or more letters through a new tile that the move did not log
@@ -85,22 +98,28 @@ void SeedGame(std::uint32_t Seed);
 // move, then up to Stars more whose mover holds a star.
 std::vector<Position> SamplePositions(std::vector<std::uint32_t> Seeds, int Every, int Stars, int MaxMoves = 400);
 
+// The game goes on from the board as it is, Mover first; Name says which
+// game a move that overruns its budget belongs to.
 template <class F>
-GameLog PlayGame(std::uint32_t Seed, F&& observe, int MaxMoves) {
-  SeedGame(Seed);
+GameLog PlayOn(std::uint8_t Mover, const std::string& Name, F&& observe, int MaxMoves = 400) {
   GameLog log;
-  std::uint8_t mover = 1;
   int exchangesInRow = 0;
   for (int n = 0; n < MaxMoves && !GameStopped; ++n) {
-    observe(mover);
-    LabelNextMove("move " + std::to_string(n + 1) + " of the game of seed " + std::to_string(Seed));
-    MoveResult r = PlayComputerMove(mover);
+    observe(Mover);
+    LabelNextMove("move " + std::to_string(n + 1) + " of " + Name);
+    MoveResult r = PlayComputerMove(Mover);
     exchangesInRow = r.Exchanged ? exchangesInRow + 1 : 0;
     log.Moves.push_back(std::move(r));
     if (TilesInBag() == 0 || exchangesInRow >= 10) break;
-    mover = mover == 1 ? 2 : 1;
+    Mover = Mover == 1 ? 2 : 1;
   }
   return log;
+}
+
+template <class F>
+GameLog PlayGame(std::uint32_t Seed, F&& observe, int MaxMoves) {
+  SeedGame(Seed);
+  return PlayOn(1, "the game of seed " + std::to_string(Seed), observe, MaxMoves);
 }
 
 }  // namespace selfplay

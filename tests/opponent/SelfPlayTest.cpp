@@ -2,14 +2,17 @@
 // field is empty: every word they lay is a dictionary word, every word they
 // log is on the board at its span, every run through a new tile is logged
 // (under free placement: every new tile lies in a logged word), every score
-// matches a recount made here from the letters and the premium layout, and
+// matches a recount made here from the letters and the premium layout,
 // after every move the game's tiles are the set it was dealt, each in one
-// place.
+// place, every move lays a tile, exchanges or passes, and every game ends.
+#include <fstream>
 #include <map>
 #include <set>
 
 #include "OpponentTest.h"
 #include "TileCheck.h"
+#include "platform/rtl/Cp1251.h"
+#include "platform/rtl/Random.h"
 #include "platform/vcl/Controls.h"
 
 using namespace opptest;
@@ -23,14 +26,21 @@ struct GameCase {
   bool freePlacement = false;
   bool allowRepeats = false;
   bool starTakeOver = false;
+  const char* themes = "";  // excluded theme markers, UTF-8
 };
+
+// Past this many moves a game counts as one that never ends.
+constexpr int kMoveLimit = 400;
 
 void PrintTo(const GameCase& c, std::ostream* os) {
   *os << "strength " << c.intellect << " stock \"" << c.stock << "\" seed " << c.seed << (c.freePlacement ? " free" : "")
-      << (c.allowRepeats ? " repeats" : "") << (c.starTakeOver ? " stars" : "");
+      << (c.allowRepeats ? " repeats" : "") << (c.starTakeOver ? " stars" : "")
+      << (*c.themes ? std::string(" without themes ") + c.themes : std::string());
 }
 
-class SelfPlay : public OpponentTest, public ::testing::WithParamInterface<GameCase> {
+// The games run on the default dictionary; an exchange shows the game's
+// explosion frames.
+class OnDefaultDictionary : public OpponentTest {
  protected:
   void SetUp() override {
     OpponentTest::SetUp();
@@ -45,6 +55,8 @@ class SelfPlay : public OpponentTest, public ::testing::WithParamInterface<GameC
     }
   }
 };
+
+class SelfPlay : public OnDefaultDictionary, public ::testing::WithParamInterface<GameCase> {};
 
 // The tile pictures of the committed stars on the board.
 std::set<int> LaidStars() {
@@ -80,14 +92,27 @@ int Recount(const TLaidWord& w, std::uint8_t (&bonus)[17][17]) {
   return s;
 }
 
-TEST_P(SelfPlay, EveryWordIsInTheDictionaryAndEveryScoreAddsUp) {
-  const GameCase& c = GetParam();
+int TilesOnBoard() {
+  int n = 0;
+  for (int x = 1; x <= 15; ++x)
+    for (int y = 1; y <= 15; ++y) n += Board[x][y].Letter != kBlank;
+  return n;
+}
+
+// Plays the game of one row with every check, from its seed or from a saved
+// position (a file of the test data); the failures name the game.
+void PlayCheckedGame(const GameCase& c, bool expectTakeOver, const std::string& savedPosition = "") {
+  const std::string name = savedPosition.empty() ? "the game of seed " + std::to_string(c.seed) : savedPosition;
+  SCOPED_TRACE(name);
+  selfplay::ResetGameState();
+  GameStopped = false;
   Intellect = static_cast<std::uint8_t>(c.intellect);
   const std::string stock = c.stock;
   WordStock = stock == "normal" ? std::string(1, '\x8E') : stock == "extended" ? std::string(1, '\xC6') : "";
   FreePlacement = c.freePlacement;
   AllowRepeats = c.allowRepeats;
   AllowStarReplace = c.starTakeOver;
+  ExcludedThemes = rtl::Ansi(c.themes);
   const selfplay::TilePictures pictures;
   testcommon::TileKinds dealt{};
   std::vector<std::string> tileProblems;
@@ -98,8 +123,11 @@ TEST_P(SelfPlay, EveryWordIsInTheDictionaryAndEveryScoreAddsUp) {
   // The log of each move checked against the board it left, when the next
   // move begins.
   std::vector<std::string> mismatches;
+  // A move that neither lays a tile nor exchanges (or passes) leaves the
+  // game where it was: the game ends there, as the end command would end it.
+  std::vector<std::string> emptyMoves;
   selfplay::Position before{};
-  int moves = 0;
+  int moves = 0, tilesBefore = 0;
   auto checkLastMove = [&] {
     if (moves == 0) {
       dealt = testcommon::TilesNow();
@@ -109,6 +137,10 @@ TEST_P(SelfPlay, EveryWordIsInTheDictionaryAndEveryScoreAddsUp) {
     if (tileProblems.empty())
       for (const std::string& p : testcommon::TileProblems(dealt))
         tileProblems.push_back("after move " + std::to_string(moves) + ": " + p);
+    if (TilesOnBoard() == tilesBefore && Players[before.Mover].Passes == before.Players[before.Mover].Passes) {
+      emptyMoves.push_back("move " + std::to_string(moves) + " laid nothing and exchanged nothing");
+      GameStopped = true;
+    }
     // A star taken over stays on the board as a plain letter.
     const std::set<int> stars = LaidStars();
     for (int k : starsBefore) takeOvers += !stars.contains(k);
@@ -120,20 +152,41 @@ TEST_P(SelfPlay, EveryWordIsInTheDictionaryAndEveryScoreAddsUp) {
     for (const std::string& m : selfplay::LogMismatches(before, logged))
       mismatches.push_back("move " + std::to_string(moves) + ": " + m);
   };
-  selfplay::GameLog log = selfplay::PlayGame(c.seed, [&](std::uint8_t mover) {
+  auto observe = [&](std::uint8_t mover) {
     checkLastMove();
     before = selfplay::Capture(mover);
+    tilesBefore = TilesOnBoard();
     ++moves;
     if (captured) return;
     for (int x = 0; x <= 16; ++x)
       for (int y = 0; y <= 16; ++y) bonus[x][y] = Board[x][y].Bonus;
     captured = true;
-  });
-  checkLastMove();
+  };
+  selfplay::GameLog log;
+  IndexedArray<TPlayer, 1, 4> start = Players;
+  if (savedPosition.empty()) {
+    log = selfplay::PlayGame(c.seed, observe, kMoveLimit);
+  } else {
+    std::ifstream in(std::filesystem::path(LEXARO_TEST_DATA) / savedPosition);
+    selfplay::Position p;
+    std::uint32_t seed = 0;
+    ASSERT_TRUE(selfplay::ReadPosition(in, p, seed)) << savedPosition;
+    selfplay::Restore(p);
+    rtl::SetRandSeed(seed);
+    DemoMode = true;
+    start = Players;
+    log = selfplay::PlayOn(p.Mover, name, observe, kMoveLimit);
+  }
+  if (!GameStopped) checkLastMove();
+  EXPECT_EQ(emptyMoves, std::vector<std::string>{});
   EXPECT_EQ(mismatches, std::vector<std::string>{});
   EXPECT_EQ(tileProblems, std::vector<std::string>{});
-  if (c.starTakeOver) {
+  if (expectTakeOver) {
     EXPECT_GT(takeOvers, 0) << "the game takes a laid star over";
+  }
+  if (!emptyMoves.empty()) {
+    GameStopped = false;
+    return;
   }
   ASSERT_FALSE(GameStopped);
   // The game ran until the face-down field was empty, or until both sides
@@ -141,7 +194,9 @@ TEST_P(SelfPlay, EveryWordIsInTheDictionaryAndEveryScoreAddsUp) {
   ASSERT_FALSE(log.Moves.empty());
   int exchanges = 0;
   for (auto m = log.Moves.rbegin(); m != log.Moves.rend() && m->Exchanged; ++m) ++exchanges;
-  EXPECT_TRUE(selfplay::TilesInBag() == 0 || exchanges >= 10) << selfplay::TilesInBag() << " " << exchanges;
+  EXPECT_TRUE(selfplay::TilesInBag() == 0 || exchanges >= 10)
+      << "no end after " << log.Moves.size() << " moves: " << selfplay::TilesInBag() << " tiles face down, "
+      << exchanges << " exchanges in a row";
 
   std::map<int, int> total;
   int words = 0;
@@ -158,9 +213,11 @@ TEST_P(SelfPlay, EveryWordIsInTheDictionaryAndEveryScoreAddsUp) {
     EXPECT_EQ(premium == 15, m.RackEmptyAfter && !m.Words.empty());
     total[m.Player] += m.ScoreDelta;
   }
-  EXPECT_GT(words, 10);
-  EXPECT_EQ(Players[1].Score, total[1]);
-  EXPECT_EQ(Players[2].Score, total[2]);
+  if (savedPosition.empty()) {
+    EXPECT_GT(words, 10);
+  }
+  EXPECT_EQ(Players[1].Score, start[1].Score + total[1]);
+  EXPECT_EQ(Players[2].Score, start[2].Score + total[2]);
 
   // What lies on the board reads as dictionary words along every line (under
   // free placement words may lie against each other).
@@ -180,6 +237,10 @@ TEST_P(SelfPlay, EveryWordIsInTheDictionaryAndEveryScoreAddsUp) {
         run.clear();
       }
     }
+}
+
+TEST_P(SelfPlay, EveryWordIsInTheDictionaryAndEveryScoreAddsUp) {
+  PlayCheckedGame(GetParam(), GetParam().starTakeOver);
 }
 
 INSTANTIATE_TEST_SUITE_P(Games, SelfPlay,
@@ -202,13 +263,105 @@ INSTANTIATE_TEST_SUITE_P(Games, SelfPlay,
                                            // (234, move 5; 247, move 35).
                                            GameCase{3, "", 234, true, true},
                                            GameCase{3, "extended", 247, true},
-                                           // A trial that passes on a cross word alone, its own
-                                           // letters left in the working layer (249, move 23).
+                                           // Free placement, repeats and take-over at strength 3
+                                           // (the game this seed dealt before is a saved
+                                           // position below).
                                            GameCase{3, "", 249, true, true, true},
                                            // Stars taken over at every strength that takes them,
                                            // and free placement at the lower strengths.
                                            GameCase{3, "normal", 240, false, true, true},
                                            GameCase{2, "", 256, true, true, true},
                                            GameCase{1, "", 273, true}));
+
+// Positions out of games that an earlier self-play draw dealt (it took any
+// number of stars in a draw), saved so that they still replay: two where a
+// trial passed only on a cross word whose new tile lay on an empty cell
+// walled in by tiles, and the move laid nothing and exchanged nothing, as
+// did every move after it; one where a trial passes on a cross word alone
+// and leaves its own letters in the working layer.
+struct SavedCase {
+  const char* file;
+  GameCase mix;
+};
+
+void PrintTo(const SavedCase& c, std::ostream* os) { *os << c.file; }
+
+class SavedPosition : public OnDefaultDictionary, public ::testing::WithParamInterface<SavedCase> {};
+
+TEST_P(SavedPosition, EveryMoveLaysOrExchangesAndTheGameEnds) {
+  PlayCheckedGame(GetParam().mix, false, GetParam().file);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SavedPosition,
+                         ::testing::Values(SavedCase{"walled-in-tile-strength3.pos", GameCase{3, "", 3326, true}},
+                                           SavedCase{"walled-in-tile-strength2.pos",
+                                                     GameCase{2, "", 3128, true, true}},
+                                           SavedCase{"cross-word-alone-strength3.pos",
+                                                     GameCase{3, "", 249, true, true, true}}));
+
+// The soak: a fixed list of seeds over every strength and the option mixes
+// that change the search, a few games to a test so that each stays short.
+// Every game gets the checks above, and no move may leave the game as it was.
+struct SoakShard {
+  const char* name;
+  GameCase mix;  // its seed is the shard's first
+  int games;
+};
+
+void PrintTo(const SoakShard& s, std::ostream* os) {
+  PrintTo(s.mix, os);
+  *os << " and " << s.games - 1 << " more";
+}
+
+class Soak : public OnDefaultDictionary, public ::testing::WithParamInterface<SoakShard> {};
+
+TEST_P(Soak, EveryMoveLaysOrExchangesAndEveryGameEnds) {
+  const SoakShard& s = GetParam();
+  for (int g = 0; g < s.games; ++g) {
+    GameCase c = s.mix;
+    c.seed = s.mix.seed + static_cast<std::uint32_t>(g);
+    PlayCheckedGame(c, false);
+  }
+}
+
+std::vector<SoakShard> SoakShards() {
+  struct Mix {
+    const char* name;
+    GameCase first;
+  };
+  const Mix mixes[] = {
+      {"S1", GameCase{1, "", 6000}},
+      {"S1FreeRepeatsExtendedStars", GameCase{1, "extended", 6100, true, true, true}},
+      {"S2Normal", GameCase{2, "normal", 6200}},
+      {"S2RepeatsStars", GameCase{2, "", 6300, false, true, true}},
+      {"S2FreeRepeatsStars", GameCase{2, "", 6400, true, true, true}},
+      {"S2FreeRepeatsExtendedThemes", GameCase{2, "extended", 6500, true, true, false, "ХМ"}},
+      {"S3", GameCase{3, "", 6600}},
+      {"S3Free", GameCase{3, "", 6700, true}},
+      {"S3FreeRepeats", GameCase{3, "", 6800, true, true}},
+      {"S3FreeRepeatsStars", GameCase{3, "", 6900, true, true, true}},
+      {"S3NormalRepeatsStars", GameCase{3, "normal", 7000, false, true, true}},
+      {"S3FreeExtendedStarsThemes", GameCase{3, "extended", 7100, true, false, true, "ХМ"}},
+  };
+#if defined(__SANITIZE_ADDRESS__)
+  // The sanitizer build is many times slower: a game of each mix is enough.
+  constexpr int kGamesPerMix = 1, kGamesPerShard = 1;
+#else
+  constexpr int kGamesPerMix = 25, kGamesPerShard = 5;
+#endif
+  std::vector<SoakShard> shards;
+  for (const Mix& m : mixes)
+    for (int g = 0; g < kGamesPerMix; g += kGamesPerShard) {
+      GameCase c = m.first;
+      c.seed += static_cast<std::uint32_t>(g);
+      shards.push_back({m.name, c, kGamesPerShard});
+    }
+  return shards;
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, Soak, ::testing::ValuesIn(SoakShards()),
+                         [](const ::testing::TestParamInfo<SoakShard>& i) {
+                           return std::string(i.param.name) + "_" + std::to_string(i.param.mix.seed);
+                         });
 
 }  // namespace

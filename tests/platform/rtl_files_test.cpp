@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -127,9 +129,10 @@ TEST_F(RtlFiles, CyrillicGameNamesMeetUtf8NamesOnDisk) {
     // a UTF-8 name the code page cannot spell is shown with '?' for what it
     // lacks, and that shown name comes back to the file
     Put("日本.txt", "cjk");
-    EXPECT_EQ(rtl::DiskToGameName("日本.txt"), "??.txt");
-    EXPECT_EQ(rtl::ResolveName("??.TXT"), "日本.txt");
-    EXPECT_EQ(rtl::ReadWholeFile("??.txt"), Bytes("cjk"));
+    const std::string shown = rtl::DiskToGameName("日本.txt");
+    EXPECT_EQ(shown.substr(0, 3), "??~");
+    EXPECT_EQ(rtl::ResolveName(rtl::AnsiLowerCase(shown)), "日本.txt");
+    EXPECT_EQ(rtl::ReadWholeFile(shown), Bytes("cjk"));
 }
 
 TEST_F(RtlFiles, ShownNamesOfUnspellableFilesComeBackToThem) {
@@ -137,7 +140,12 @@ TEST_F(RtlFiles, ShownNamesOfUnspellableFilesComeBackToThem) {
     Put("MEDIA/Әнші.mid", "song");
     Put("MEDIA/?x.mid", "literal");
     Put("MEDIA/Әx.mid", "loose");
-    EXPECT_EQ(rtl::DiskToGameName("Әнші.mid"), rtl::Ansi("?нші.mid"));
+    // its tag goes before the extension; the bare form is what older
+    // settings hold, and finds the file while it is the one shown so
+    const std::string tagged = rtl::DiskToGameName("Әнші.mid");
+    EXPECT_EQ(tagged.substr(0, 5), rtl::Ansi("?нші~"));
+    EXPECT_EQ(tagged.substr(tagged.size() - 4), ".mid");
+    EXPECT_EQ(rtl::ResolveName("MEDIA\\" + tagged), "MEDIA/Әнші.mid");
     struct Case {
         const char* game;  // UTF-8 here, turned into the game's code page
         const char* disk;
@@ -157,54 +165,59 @@ TEST_F(RtlFiles, ShownNamesOfUnspellableFilesComeBackToThem) {
 }
 
 TEST_F(RtlFiles, UnspellableNamesShownAlikeEachKeepANameOfTheirOwn) {
-    // Numbered by the order the files came into the folder, not by name (中
-    // sorts before 日); the file times are kept apart by more than the file
-    // system's clock step.
-    const auto later = [] { std::this_thread::sleep_for(std::chrono::milliseconds(30)); };
-    Put("MEDIA/日本.mid", "japan");
-    later();
-    Put("MEDIA/中国.mid", "china");
-    later();
-    Put("MEDIA/Ab.mid", "plain");
     const auto listed = [] {
         std::vector<std::string> names;
-        for (const rtl::TSearchRec& r : rtl::FindFiles("MEDIA\\*.mid", 0)) names.push_back(r.Name);
+        for (const rtl::TSearchRec& r : rtl::FindFiles("MEDIA\\*.*", 0)) names.push_back(r.Name);
         return names;
     };
-    EXPECT_EQ(listed(), (std::vector<std::string>{"??~1.mid", "??~2.mid", "Ab.mid"}));
-    // A file added later takes a new number and leaves the others theirs.
-    later();
-    Put("MEDIA/韓国.MID", "korea");
-    later();
-    Put("MEDIA/台湾.mid", "taiwan");
-    EXPECT_EQ(listed(), (std::vector<std::string>{"??~1.mid", "??~2.mid", "??~4.MID", "??~5.mid", "Ab.mid"}));
-    struct Case {
-        const char* game;
-        const char* content;  // "" for no such file
-    } cases[] = {
-        {"MEDIA\\??~1.mid", "japan"}, {"media\\??~2.MID", "china"}, {"MEDIA\\??~4.mid", "korea"},
-        {"MEDIA\\??~5.mid", "taiwan"},
-        // The plain form names the first, as while it was alone.
-        {"MEDIA\\??.mid", "japan"},
-        {"MEDIA\\??~3.mid", ""}, {"MEDIA\\??~6.mid", ""},
+    // What each listed name reads ("" for a name that finds no file).
+    const auto reads = [](const std::string& name) {
+        const std::string game = "MEDIA\\" + name;
+        if (!rtl::FileExists(game)) return std::string();
+        const std::vector<std::uint8_t> b = rtl::ReadWholeFile(game);
+        return std::string(b.begin(), b.end());
     };
-    const auto check = [&](const Case& c) {
-        SCOPED_TRACE(c.game);
-        EXPECT_EQ(rtl::FileExists(c.game), *c.content != 0);
-        if (*c.content) {
-            EXPECT_EQ(rtl::ReadWholeFile(c.game), Bytes(c.content));
-        }
-    };
-    for (const Case& c : cases) check(c);
-    // The first one renamed: every other name stays with its file, and the
-    // renamed one's old names find nothing.
+    Put("MEDIA/日本.mid", "japan");
+    Put("MEDIA/中国.mid", "china");
+    Put("MEDIA/Ab.mid", "plain");
+    const std::vector<std::string> before = listed();
+    ASSERT_EQ(before.size(), 3u);
+    std::map<std::string, std::string> names;  // content -> name
+    for (const std::string& n : before) names[reads(n)] = n;
+    ASSERT_EQ(names.size(), 3u) << "each name reads a file of its own";
+    EXPECT_EQ(names["plain"], "Ab.mid") << "a name the code page spells is shown as it is";
+    EXPECT_EQ(names["japan"].substr(0, 3), "??~");
+    EXPECT_EQ(names["china"].substr(0, 3), "??~");
+    EXPECT_EQ(reads(rtl::AnsiLowerCase(names["china"])), "china") << "without regard to case";
+    // The names this build's predecessors gave find nothing: not another song.
+    for (const char* old : {"??~1.mid", "??~2.mid", "??.mid"}) EXPECT_EQ(reads(old), "") << old;
+
+    // Files added, a rewrite beside them, one deleted and one renamed: every
+    // other name stays with its file.
+    Put("MEDIA/韓国人.MID", "korea");
+    rtl::WriteFileAtomic("MEDIA\\songs.lst", Bytes("list"));
+    fs::remove(dir_ / "MEDIA/Ab.mid");
+    for (const char* c : {"japan", "china"}) EXPECT_EQ(reads(names[c]), c);
     fs::rename(dir_ / "MEDIA/日本.mid", dir_ / "MEDIA/日本語.mid");
-    EXPECT_EQ(listed(), (std::vector<std::string>{"???.mid", "??~2.mid", "??~4.MID", "??~5.mid", "Ab.mid"}));
-    const Case afterRename[] = {
-        {"MEDIA\\??~2.mid", "china"}, {"MEDIA\\??~4.mid", "korea"}, {"MEDIA\\??~5.mid", "taiwan"},
-        {"MEDIA\\??~1.mid", ""},      {"MEDIA\\???.mid", "japan"},
-    };
-    for (const Case& c : afterRename) check(c);
+    EXPECT_EQ(reads(names["japan"]), "");
+    EXPECT_EQ(reads(names["china"]), "china");
+    const std::vector<std::string> now = listed();
+    EXPECT_EQ(std::count(now.begin(), now.end(), names["china"]), 1);
+    // Alone now in being shown "??.mid", the one left takes the bare form too.
+    EXPECT_EQ(reads("??.mid"), "china");
+
+    // Two names whose short tags are the same: each shows a longer one of its
+    // own, and the short one finds neither.
+    Put("MEDIA/日放.mid", "fang");
+    Put("MEDIA/日炜.mid", "wei");
+    std::vector<std::string> longer;
+    for (const std::string& n : listed())
+        if (n.size() > 20) longer.push_back(n);
+    ASSERT_EQ(longer.size(), 2u);
+    EXPECT_EQ(longer[0].substr(0, 9), longer[1].substr(0, 9)) << "the same short tag";
+    EXPECT_EQ((std::set<std::string>{reads(longer[0]), reads(longer[1])}), (std::set<std::string>{"fang", "wei"}));
+    EXPECT_EQ(reads(longer[0].substr(0, 9) + ".mid"), "");
+    EXPECT_EQ(reads(names["china"]), "china");
 }
 
 TEST_F(RtlFiles, TheProgramFolderIsReachedWhateverItsNameAndLength) {
@@ -216,7 +229,11 @@ TEST_F(RtlFiles, TheProgramFolderIsReachedWhateverItsNameAndLength) {
     fs::current_path(program);
     const std::string appDir = rtl::TakeProgramFolder();
     fs::current_path(dir_);
-    EXPECT_EQ(appDir, GameName(dir_.string() + "/?/" + std::string(120, 'a') + "/" + std::string(120, 'b') + "/jos?"));
+    // Each name the code page cannot spell carries its tag.
+    const std::string base = GameName(dir_.string()) + "\\";
+    EXPECT_EQ(appDir.substr(0, base.size() + 2), base + "?~");
+    const std::string deep = "\\" + std::string(120, 'a') + "\\" + std::string(120, 'b') + "\\jos?~";
+    EXPECT_NE(appDir.find(deep), std::string::npos) << appDir;
     EXPECT_GT(appDir.size(), 255u);
 
     EXPECT_EQ(rtl::ResolveName(appDir + "\\GRAFIX\\lexaro.bmp"), (program / "GRAFIX/lexaro.bmp").string());
@@ -227,9 +244,11 @@ TEST_F(RtlFiles, TheProgramFolderIsReachedWhateverItsNameAndLength) {
     rtl::WriteFileAtomic(appDir + "\\lexaro.ini", Bytes("settings"));
     EXPECT_EQ(Get(program / "lexaro.ini"), "settings");
     // A name that only begins with the same letters is looked up like any
-    // other: its "?" meets the first folder shown alike, which is not ours.
+    // other: its folders are found by their tags, never the sibling shown
+    // alike, and its last name, found nowhere, is kept as given.
+    const std::string last = appDir.substr(appDir.rfind('\\') + 1);
     EXPECT_EQ(rtl::ResolveName(appDir + "x\\lexaro.ini"),
-              (sibling / std::string(120, 'a') / std::string(120, 'b') / "jos?x/lexaro.ini").string());
+              (program.parent_path() / (rtl::Cp1251ToUtf8(last) + "x") / "lexaro.ini").string());
     // A name inside the folder, as the file dialog gives it, is cut to its
     // name there; any other is kept whole.
     const struct {

@@ -298,7 +298,9 @@ TEST(ModalWindows, TabAndShiftTabStayInsideAModalWindowAndAMessageBoxOverIt) {
 
 // A pop-up of the main menu that the player left open while the game
 // changes an item (a demo's turn, a handler that pumps messages) closes with
-// the menu it showed; opened again it shows the items as they are now.
+// the menu it showed; opened again it shows the items as they are now. The
+// game sets items to the state they have at every turn: that changes
+// nothing, and the pop-up stays open.
 TEST(MenuBar, AnOpenPopupClosesWhenItsMenuIsRebuilt) {
   MainMenu m;
   QMenuBar* bar = vcltest::MainForm->MenuBar();
@@ -312,14 +314,22 @@ TEST(MenuBar, AnOpenPopupClosesWhenItsMenuIsRebuilt) {
   };
   const QPointer<QMenu> stale = openGame();
   ASSERT_TRUE(stale && stale->isVisible());
-  bool openAfter = true;
+  bool openAfter = true, openAfterSame = false;
   // The change comes from inside a handler, where nothing retired is freed yet.
   QTimer::singleShot(0, [&] {
+    m.keyed->SetEnabled(true);
+    m.keyed->SetCaption(m.keyed->Caption());
+    m.keyed->SetChecked(false);
+    m.keyed->SetVisible(true);
+    m.keyed->SetShortCut(VK_F2);
+    for (int i = 0; i < 3; ++i) Application->ProcessMessages();
+    openAfterSame = stale && stale->isVisible() && QApplication::activePopupWidget() == stale;
     m.keyed->SetEnabled(false);
     for (int i = 0; i < 3; ++i) Application->ProcessMessages();
     openAfter = stale && stale->isVisible();
   });
   QApplication::processEvents();
+  EXPECT_TRUE(openAfterSame) << "setting an item to the state it has closed the pop-up";
   EXPECT_FALSE(openAfter) << "the pop-up of the old menu stayed on the screen";
   EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 
@@ -331,6 +341,59 @@ TEST(MenuBar, AnOpenPopupClosesWhenItsMenuIsRebuilt) {
   EXPECT_FALSE(keyedEnabled);
   fresh->close();
   Application->ProcessMessages();
+}
+
+// The key of a menu of the bar (Ctrl+F1 for "Игра", Ctrl+F3 for "Помощь")
+// opens that menu, as its access key does in full screen; a disabled
+// menu's key does nothing, and under a modal window no menu key acts.
+TEST(MenuBar, TheKeyOfAMenuOfTheBarOpensThatMenu) {
+  MainMenu m;
+  m.game->SetShortCut(scCtrl | VK_F1);
+  auto* help = new TMenuItem(vcltest::MainForm);
+  help->SetCaption(rtl::Ansi("Помощь"));
+  help->SetShortCut(scCtrl | VK_F3);
+  auto* about = new TMenuItem(vcltest::MainForm);
+  about->SetCaption(rtl::Ansi("О программе..."));
+  help->Add(about);
+  m.menu->Items()->Add(help);
+  vcltest::MainForm->Frame()->activateWindow();
+  Application->ProcessMessages();
+  auto popupOf = [](const char* caption) -> QMenu* {
+    for (QAction* a : vcltest::MainForm->MenuBar()->actions())
+      if (a->menu() && a->text() == QString::fromUtf8(caption)) return a->menu();
+    return nullptr;
+  };
+  // The pop-up the key opened, closed again; null when none opened.
+  auto press = [](std::uint16_t vk) {
+    test::KeyDown(*vcltest::MainForm, vk, ssCtrl);
+    test::KeyUp(*vcltest::MainForm, vk, ssCtrl);
+    Application->ProcessMessages();
+    QWidget* open = QApplication::activePopupWidget();
+    if (open) open->close();
+    Application->ProcessMessages();
+    return open;
+  };
+  ASSERT_NE(popupOf("Помощь"), nullptr);
+  EXPECT_EQ(press(VK_F3), popupOf("Помощь"));
+  EXPECT_EQ(press(VK_F1), popupOf("Игра"));
+  EXPECT_EQ(press(VK_F2), nullptr) << "a key no menu has";
+
+  Dialog dialog(Application);
+  QWidget* underModal = nullptr;
+  SetModalHook([&](TForm& f) {
+    underModal = press(VK_F1);
+    f.SetModalResult(mrOk);
+  });
+  EXPECT_EQ(dialog.ShowModal(), mrOk);
+  SetModalHook({});
+  EXPECT_EQ(underModal, nullptr) << "the menu opened under the modal window";
+
+  m.game->SetEnabled(false);
+  Application->ProcessMessages();
+  EXPECT_EQ(press(VK_F1), nullptr) << "the disabled menu opened";
+  m.game->SetEnabled(true);
+  Application->ProcessMessages();
+  EXPECT_EQ(press(VK_F1), popupOf("Игра"));
 }
 
 }  // namespace

@@ -128,6 +128,31 @@ TEST_F(NewGameWindowTest, TabAndShiftTabKeepTheKeysInTheWindow) {
   }
 }
 
+// A name typed as soon as the window is up (F2 or F3, then the name) goes
+// into the first player's list, in place of the name it showed, against
+// the computer and with two humans; Enter starts the game with it.
+TEST_F(NewGameWindowTest, ANameTypedAtOnceGoesIntoTheFirstList) {
+  Know("ВАСЯ", "Yant2");
+  for (const int mode : {0, 1}) {
+    SCOPED_TRACE(mode == 0 ? "against the computer" : "two humans");
+    GameMode = static_cast<std::uint8_t>(mode);
+    Players[1] = KnownPlayers[1];
+    Players[2] = TPlayer{};
+    Players[2].Name = Ansi(mode == 0 ? "КОМПЬЮТЕР" : "ИГРОК");
+    std::string shownBefore, typed;
+    ASSERT_EQ(Open([&](vcl::TForm& f) {
+                shownBefore = W().PlayerList1->Text();
+                Type(f, mode == 0 ? "петя" : "коля");
+                typed = W().PlayerList1->Text();
+                vcl::test::KeyPress(f, 13);
+              }),
+              vcl::mrYes);
+    EXPECT_EQ(shownBefore, Ansi("ВАСЯ"));
+    EXPECT_EQ(typed, Ansi(mode == 0 ? "петя" : "коля"));
+    EXPECT_EQ(Players[1].Name, Ansi(mode == 0 ? "ПЕТЯ" : "КОЛЯ"));
+  }
+}
+
 TEST_F(NewGameWindowTest, ChoosingAKnownPlayerFromTheListShowsHisPortrait) {
   Know("ЛЕНА", "Lena1");
   Know("ДИМА", "Dima1");
@@ -565,5 +590,98 @@ TEST_F(NewGameWindowTest, TheNewGameSamplePlaysAtEveryActivation) {
     if (rtl::AnsiSameText(s, "MEDIA\\NewGame.mp3")) ++plays;
   EXPECT_EQ(plays, 2);
 }
+
+// Names typed into both lists, a new first name among them, stay when a
+// window opened over the new-game window closes and activates it again: the
+// portrait chooser of either player (a portrait chosen or the chooser left)
+// and the settings window on its dictionary or limits page. A chosen portrait
+// goes to the new player it was chosen for, never to a known player.
+struct OverCase {
+  const char* label;
+  int chooserOf;     // the player whose portrait is clicked, 0 none
+  bool pick;         // a portrait is chosen (else the chooser is left by Esc)
+  int settingsPage;  // the settings window's page, 0 none
+};
+
+class TypedNamesTest : public NewGameWindowTest, public ::testing::WithParamInterface<OverCase> {
+ protected:
+  void TearDown() override {
+    delete settings_;
+    NewGameWindowTest::TearDown();
+  }
+  vcl::TForm* settings_ = nullptr;
+};
+
+TEST_P(TypedNamesTest, StayAcrossTheWindowAndTheNewPlayerTakesHisPortrait) {
+  const OverCase& c = GetParam();
+  GameMode = 1;  // both lists take a name
+  Know("ЛЕНА", "Lena1");
+  Know("ДИМА", "Dima1");
+  Players[1] = KnownPlayers[1];  // the players of the last game
+  Players[2] = KnownPlayers[2];
+  const vcl::TImage* picture = nullptr;
+  // One of the first row's, seen without scrolling.
+  for (const vcl::TImage* p : ImageScreen->Portraits())
+    if (!picture && p->Hint() != "Yant1" && p->Hint() != "Miva1" && p->Hint() != "Lena1" && p->Hint() != "Dima1")
+      picture = p;
+  ASSERT_NE(picture, nullptr);
+  const std::string chosen = picture->Hint();
+  // A modal window stands in for the settings window: its closing activates
+  // the new-game window again as the real one's does.
+  vcl::Application->CreateForm(settings_);
+  settings_->SetName("Options");
+  std::vector<int> pages;
+  OpenSettingsPage = [&](int page) {
+    pages.push_back(page);
+    settings_->ShowModal();
+  };
+
+  std::string text1, text2;
+  ASSERT_EQ(Open([&](vcl::TForm& f) {
+              Erase(f, *W().PlayerList1);
+              Type(f, "гена");
+              Erase(f, *W().PlayerList2);
+              Type(f, "коля");
+              Queue([&](vcl::TForm& over) {
+                if (c.pick)
+                  ClickOn(over, *picture);
+                else
+                  vcl::test::KeyPress(over, 27);
+                if (over.ModalResult() == vcl::mrNone) over.SetModalResult(vcl::mrOk);
+              });
+              if (c.chooserOf != 0) ClickOn(f, c.chooserOf == 1 ? *W().Image1 : *W().Image2);
+              if (c.settingsPage != 0) ClickOn(f, c.settingsPage == 1 ? *W().SetupButton2 : *W().SetupButton3);
+              text1 = W().PlayerList1->Text();
+              text2 = W().PlayerList2->Text();
+              vcl::test::KeyPress(f, 13);
+            }),
+            vcl::mrYes);
+  EXPECT_EQ(pages, c.settingsPage != 0 ? std::vector<int>{c.settingsPage} : std::vector<int>{});
+  EXPECT_EQ(text1, Ansi("гена"));
+  EXPECT_EQ(text2, Ansi("коля"));
+  // The known players keep their portraits; the new ones are registered
+  // with the portrait chosen for them, else the default of their side.
+  EXPECT_EQ(KnownPlayers[1].Portrait, "Lena1");
+  EXPECT_EQ(KnownPlayers[2].Portrait, "Dima1");
+  const std::string portrait1 = c.chooserOf == 1 && c.pick ? chosen : "Yant1";
+  const std::string portrait2 = c.chooserOf == 2 && c.pick ? chosen : "Miva1";
+  EXPECT_EQ(KnownPlayers[3].Name, Ansi("ГЕНА"));
+  EXPECT_EQ(KnownPlayers[3].Portrait, portrait1);
+  EXPECT_EQ(KnownPlayers[4].Name, Ansi("КОЛЯ"));
+  EXPECT_EQ(KnownPlayers[4].Portrait, portrait2);
+  EXPECT_EQ(Players[1].Name, Ansi("ГЕНА"));
+  EXPECT_EQ(Players[1].Portrait, portrait1);
+  EXPECT_EQ(Players[2].Name, Ansi("КОЛЯ"));
+  EXPECT_EQ(Players[2].Portrait, portrait2);
+  EXPECT_TRUE(ErrorBoxes.empty()) << ErrorBoxes.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Over, TypedNamesTest,
+                         ::testing::Values(OverCase{"ChooserOfPlayer1", 1, true, 0},
+                                           OverCase{"ChooserOfPlayer2", 2, true, 0},
+                                           OverCase{"ChooserLeft", 1, false, 0},
+                                           OverCase{"DictionaryPage", 0, false, 1},
+                                           OverCase{"LimitsPage", 0, false, 3}),
+                         [](const auto& overCase) { return std::string(overCase.param.label); });
 
 }  // namespace

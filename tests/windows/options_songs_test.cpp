@@ -8,6 +8,8 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 #include <thread>
 
 #include "game/Procs.h"
@@ -16,6 +18,7 @@
 #include "platform/rtl/Cp1251.h"
 #include "platform/vcl/TestSupport.h"
 #include "platform/vcl/WinCtrls.h"
+#include "platform/rtl/FileFaults.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Path.h"
 #include "windows/Optns.h"
@@ -122,37 +125,77 @@ TEST_F(PlayList, AddingFromAnotherFolderSkipsKnownNamesAndOkWritesTheFile) {
   EXPECT_EQ(SongFile()[0].name, "Rain.ogg");
 }
 
-TEST_F(PlayList, SongsWhoseNamesHaveNoSpellingEachKeepAnEntryOfTheirOwn) {
-  for (const char* f : {"Rain.ogg", "WALTZ.MID", "Night.mp3", "notes.txt"}) fs::remove(music_ / f);
-  // Each later by more than the file system's clock step; the second is first by name.
-  std::ofstream(music_ / "日本.mid") << "japan";
-  std::this_thread::sleep_for(std::chrono::milliseconds(30));
-  std::ofstream(music_ / "中国.mid") << "china";
-  std::this_thread::sleep_for(std::chrono::milliseconds(30));
-  std::ofstream(music_ / "台湾.mid") << "taiwan";
-  Open(4, true, [this] {
-    ChooseMusicFolder();
-    EXPECT_EQ(Options->FileListBox->Items(), (std::vector<std::string>{"??~1.mid", "??~2.mid", "??~3.mid"}));
-    ClickOn(*Options->RemoveAllButton);
-    ClickOn(*Options->AddAllButton);
+// What an entry of the list reads, as the music engine opens it ("" none).
+std::string Content(const Song& s) {
+  if (!rtl::FileExists(s.folder + s.name)) return std::string();
+  const std::vector<std::uint8_t> b = rtl::ReadWholeFile(s.folder + s.name);
+  return std::string(b.begin(), b.end());
+}
+
+// Songs the code page cannot spell in MEDIA, beside the song list file that
+// the window itself rewrites there: each entry reads the file its name
+// showed, through that rewrite, a deletion and a rename of another file.
+TEST_F(PlayList, SongsWhoseNamesHaveNoSpellingKeepTheirFilesWhateverElseTheFolderDoes) {
+  const fs::path media = AppFolder / "MEDIA";
+  struct PutBack {  // the folder the other tests share
+    fs::path media;
+    ~PutBack() {
+      for (const char* f : {"日本.mid", "日本語.mid", "中国.mid"}) fs::remove(media / f);
+      fs::copy_file(fs::path(LEXARO_PROGRAM_DIR) / "MEDIA/Korobeiniki.mid", media / "Korobeiniki.mid",
+                    fs::copy_options::overwrite_existing);
+    }
+  } putBack{media};
+  std::ofstream(media / "日本.mid") << "japan";
+  std::ofstream(media / "中国.mid") << "china";
+  const auto unspelled = [] {
+    std::vector<std::string> names;
+    for (const std::string& n : Options->FileListBox->Items())
+      if (n.rfind("??", 0) == 0) names.push_back(n);
+    return names;
+  };
+  std::vector<std::string> shown;
+  std::map<std::string, std::string> read;  // what each shown name read when it was added
+  Open(4, true, [&] {
+    shown = unspelled();
+    for (int i = 0; i < Options->FileListBox->Count(); ++i) {
+      const std::string name = Options->FileListBox->Item(i);
+      Options->FileListBox->SetSelected(i, name.rfind("??", 0) == 0);
+      read[name] = Content({name, "MEDIA\\"});
+    }
+    ClickOn(*Options->AddButton);
     ClickOn(*Options->OKButton);
   });
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_NE(shown[0], shown[1]);
   const std::vector<Song> songs = SongFile();
-  ASSERT_EQ(songs.size(), 3u);
-  // Each entry opens its own file, as the music engine opens it ("" none).
-  const auto content = [](const Song& s) {
-    if (!rtl::FileExists(s.folder + s.name)) return std::string();
-    const std::vector<std::uint8_t> b = rtl::ReadWholeFile(s.folder + s.name);
-    return std::string(b.begin(), b.end());
+  ASSERT_EQ(songs.size(), kStartSongs.size() + 2);
+  const Song first = songs[4], second = songs[5];
+  EXPECT_EQ((std::set<std::string>{read[first.name], read[second.name]}), (std::set<std::string>{"japan", "china"}));
+  const auto check = [&](const char* step, const std::string& firstReads, const std::string& secondReads) {
+    SCOPED_TRACE(step);
+    EXPECT_EQ(Content(first), firstReads);
+    EXPECT_EQ(Content(second), secondReads);
   };
-  EXPECT_EQ(content(songs[0]), "japan");
-  EXPECT_EQ(content(songs[1]), "china");
-  EXPECT_EQ(content(songs[2]), "taiwan");
-  // One song renamed on disk: its entry finds no file, the others keep theirs.
-  fs::rename(music_ / "日本.mid", music_ / "日本語.mid");
-  EXPECT_EQ(content(songs[0]), "");
-  EXPECT_EQ(content(songs[1]), "china");
-  EXPECT_EQ(content(songs[2]), "taiwan");
+  check("after the OK's rewrite", read[first.name], read[second.name]);
+  Open(4, true, [&] {
+    EXPECT_EQ(unspelled(), shown) << "the rewrite moved no name";
+    Key(27);
+  });
+  fs::remove(media / "Korobeiniki.mid");
+  check("an older file deleted", read[first.name], read[second.name]);
+  // Names this build's predecessors gave, numbered by place or bare, are
+  // not these files' names: each finds nothing rather than another song.
+  for (const char* old : {"??~1.mid", "??~2.mid", "??~34.mid", "??.mid"})
+    EXPECT_EQ(Content({old, "MEDIA\\"}), "") << old;
+  // One of the two renamed: the other keeps its file.
+  const bool japanFirst = read[first.name] == "japan";
+  fs::rename(media / "日本.mid", media / "日本語.mid");
+  check("one renamed", japanFirst ? "" : "china", japanFirst ? "china" : "");
+  Open(4, true, [&] {
+    EXPECT_EQ(unspelled().size(), 2u);
+    EXPECT_EQ(Options->FileListBox->IndexOf(japanFirst ? second.name : first.name) >= 0, true);
+    Key(27);
+  });
 }
 
 TEST_F(PlayList, AFolderTooLongForTheSongFileIsRefused) {
@@ -216,6 +259,37 @@ TEST_F(PlayList, RemovingSelectedSongs) {
   EXPECT_EQ(SongFile(), kStartSongs) << "Esc writes nothing";
 }
 
+// The keyboard player chooses files and songs with the arrows: Shift+Down
+// in the file view and "<" adds the files the keys chose; End, Shift+Up in
+// the play list and ">" removes the songs they chose.
+TEST_F(PlayList, FilesAndSongsChosenWithTheKeys) {
+  auto typeKey = [](std::uint16_t vk, vcl::TShiftState shift = {}) {
+    vcl::test::TypeKey(vk, shift);
+    vcl::Application->ProcessMessages();
+  };
+  Open(4, true, [&] {
+    ChooseMusicFolder();
+    ASSERT_EQ(Options->FileListBox->Items(), (std::vector<std::string>{"Night.mp3", "Rain.ogg", "WALTZ.MID"}));
+    ClickOn(*Options->RemoveAllButton);
+    Focus(*Options->FileListBox);
+    typeKey(vcl::VK_HOME);
+    typeKey(vcl::VK_DOWN, vcl::ssShift);
+    ClickOn(*Options->AddButton);
+    const std::string folder = rtl::DiskToGameName(music_.string()) + "\\";
+    EXPECT_EQ(Lists(), (std::vector<Song>{{"Night.mp3", folder}, {"Rain.ogg", folder}}));
+    ClickOn(*Options->AddAllButton);
+    Focus(*Options->SongList);
+    typeKey(vcl::VK_END);
+    typeKey(vcl::VK_UP, vcl::ssShift);
+    ClickOn(*Options->RemoveButton);
+    EXPECT_EQ(Lists(), (std::vector<Song>{{"Night.mp3", folder}}));
+    EXPECT_TRUE(Options->RemoveButton->Enabled());
+    Key(13);
+  });
+  ASSERT_EQ(SongFile().size(), 1u);
+  EXPECT_EQ(SongFile()[0].name, "Night.mp3");
+}
+
 TEST_F(PlayList, EmptiedListGivesAnEmptyFile) {
   Open(4, true, [] {
     ClickOn(*Options->RemoveAllButton);
@@ -263,36 +337,52 @@ TEST_F(PlayList, MusicBoxGovernsThePlayListControls) {
   EXPECT_TRUE(MusicOn);
 }
 
-// The music folder moved away for a moment: OK cannot write the list. The
-// box comes, the window stays open on the sound page with every edit and
-// nothing is applied; with the folder back OK writes the list and the options.
-TEST_F(PlayList, AListThatCannotBeWrittenKeepsTheWindowOpenWithItsEdits) {
-  bool openAfterBox = false;
-  QTimer afterBox;
-  afterBox.setSingleShot(true);
-  QObject::connect(&afterBox, &QTimer::timeout, [&] {
-    openAfterBox = Options->Visible();
-    EXPECT_EQ(ErrorBoxes.size(), 1u);
-    EXPECT_EQ(Options->PageControl1->ActivePage(), Options->TabSheet4);
-    EXPECT_TRUE(Lists().empty()) << "the edit is kept";
-    EXPECT_FALSE(Options->CheckBox6->Checked());
-    EXPECT_TRUE(SoundEffects) << "nothing is applied before the list is written";
-    fs::rename(AppFolder / "MEDIA.away", AppFolder / "MEDIA");
-    ClickOn(*Options->OKButton);
-  });
-  const int result = Open(4, true, [&] {
-    ClickOn(*Options->RemoveAllButton);
-    ClickOn(*Options->CheckBox6, 6);
-    fs::rename(AppFolder / "MEDIA", AppFolder / "MEDIA.away");
-    ClickOn(*Options->OKButton);
-    afterBox.start(0);
-  });
-  if (fs::exists(AppFolder / "MEDIA.away")) fs::rename(AppFolder / "MEDIA.away", AppFolder / "MEDIA");
-  EXPECT_TRUE(openAfterBox) << "the window stayed open after the box";
-  EXPECT_EQ(result, vcl::mrOk);
+// An account that may not write the song list file (a shared install). An
+// OK that leaves the list as it was applies every option and writes nothing;
+// an edited list that cannot be written is reported, the other options still
+// apply, and the next opening shows the file as it stands.
+TEST_F(PlayList, AListThatCannotBeWrittenNeverHoldsBackTheOtherOptions) {
+  struct Denied {
+    Denied() {
+      rtl::DenyFileOperations([](rtl::FileOp op, std::string_view name) {
+        const bool writes = op == rtl::FileOp::Create || op == rtl::FileOp::Write || op == rtl::FileOp::Sync ||
+                            op == rtl::FileOp::Rename || op == rtl::FileOp::Erase;
+        return writes && name.find("songs.lst") != std::string_view::npos;
+      });
+    }
+    ~Denied() { rtl::DenyFileOperations(nullptr); }
+  } denied;
+  const std::string file = ReadText("MEDIA/songs.lst");
+
+  EXPECT_EQ(Open(4, true, [] {
+              ClickOn(*Options->CheckBox6, 6);
+              ClickOn(*Options->OKButton);
+            }),
+            vcl::mrOk);
+  EXPECT_TRUE(ErrorBoxes.empty());
+  EXPECT_FALSE(SoundEffects) << "applied";
+
+  EXPECT_EQ(Open(1, true, [&] {
+              ClickTab(4);
+              ClickOn(*Options->RemoveAllButton);
+              ClickOn(*Options->CheckBox6, 6);
+              ClickOn(*Options->OKButton);
+            }),
+            vcl::mrOk);
+  ASSERT_EQ(ErrorBoxes.size(), 1u);
+  EXPECT_NE(ErrorBoxes[0].find("songs.lst"), std::string::npos) << ErrorBoxes[0];
+  EXPECT_TRUE(SoundEffects) << "the other options apply all the same";
+  EXPECT_EQ(ReadText("MEDIA/songs.lst"), file);
+
+  // The game goes on: the file's songs, and an OK that closes at once.
+  EXPECT_EQ(Open(4, true, [] {
+              EXPECT_EQ(Lists(), kStartSongs);
+              ClickOn(*Options->CheckBox6, 6);
+              ClickOn(*Options->OKButton);
+            }),
+            vcl::mrOk);
   EXPECT_EQ(ErrorBoxes.size(), 1u);
   EXPECT_FALSE(SoundEffects);
-  EXPECT_TRUE(SongFile().empty()) << "the edited list is written";
 }
 
 }  // namespace

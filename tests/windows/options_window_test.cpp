@@ -114,6 +114,25 @@ TEST_F(OptionsWindow, TagChoosesThePage) {
   });
 }
 
+// The keys of a player who opened the window reach its first control, the
+// page tabs, at once: the arrows step through the pages from the one the
+// window opened on.
+TEST_F(OptionsWindow, TheKeysGoToThePageTabsAsSoonAsTheWindowIsUp) {
+  for (int page : {1, 3}) {
+    SCOPED_TRACE("page " + std::to_string(page));
+    std::vector<int> shown;
+    Open(page, true, [&] {
+      for (std::uint16_t key : {vcl::VK_RIGHT, vcl::VK_LEFT, vcl::VK_LEFT}) {
+        vcl::test::TypeKey(key);
+        vcl::Application->ProcessMessages();
+        shown.push_back(Options->PageControl1->ActivePageIndex());
+      }
+      Key(27);
+    });
+    EXPECT_EQ(shown, (std::vector<int>{page + 1, page, page - 1}));
+  }
+}
+
 TEST_F(OptionsWindow, WordStockAndPolicyRoundTrip) {
   struct Case {
     std::string stock;

@@ -284,6 +284,53 @@ void PressTab(vcl::TShiftState shift) {
   vcl::Application->ProcessMessages();
 }
 
+// A word chosen with the keys is the comment's word, as a clicked one is:
+// after a click, Down, Home and End; and keys only, from Tab into the list.
+TEST_F(WordListsPage, AWordChosenWithTheKeysTakesTheCommentTypedForIt) {
+  WriteText("diction.user.add.txt", Ansi("КОТ=зверь\r\nПЕС=друг\r\nДОМ\r\n"));
+  auto typeKey = [](std::uint16_t vk) {
+    vcl::test::TypeKey(vk);
+    vcl::Application->ProcessMessages();
+  };
+  Open(2, true, [&] {
+    vcl::TListBox& list = *Options->ListBox1;
+    ClickWord(list, 1);
+    EXPECT_EQ(Options->Memo1->Text(), Ansi("друг"));
+    typeKey(vcl::VK_DOWN);
+    EXPECT_EQ(list.ItemIndex(), 2);
+    EXPECT_EQ(Options->Memo1->Text(), "") << "ДОМ has no comment";
+    ClickOn(*Options->Memo1);
+    Type("дача");
+    ClickOn(*Options->Edit1);
+    Focus(list);
+    typeKey(vcl::VK_HOME);
+    EXPECT_EQ(Options->Memo1->Text(), Ansi("зверь"));
+    typeKey(vcl::VK_END);
+    EXPECT_EQ(Options->Memo1->Text(), Ansi("дача"));
+    Key(27);
+  });
+  EXPECT_EQ(ReadText("diction.user.add.txt"), Ansi("КОТ=зверь\r\nПЕС=друг\r\nДОМ=дача\r\n"));
+
+  // A later opening, keys only: the list entered by Tab shows its first word
+  // as current without choosing it; two Downs choose ДОМ.
+  Open(2, true, [&] {
+    Focus(*Options->Edit2);
+    TabUntilFocused(*Options->ListBox1);
+    typeKey(vcl::VK_UP);
+    typeKey(vcl::VK_DOWN);
+    typeKey(vcl::VK_DOWN);
+    EXPECT_EQ(Options->ListBox1->ItemIndex(), 2);
+    EXPECT_EQ(Options->Memo1->Text(), Ansi("дача"));
+    // Back to the field the other way round, past no other list.
+    for (int i = 0; i < 8 && !Options->Memo1->Focused(); ++i) PressTab(vcl::ssShift);
+    ASSERT_TRUE(Options->Memo1->Focused());
+    Type("!");
+    PressTab();
+    Key(27);
+  });
+  EXPECT_EQ(ReadText("diction.user.add.txt"), Ansi("КОТ=зверь\r\nПЕС=друг\r\nДОМ=!дача\r\n"));
+}
+
 TEST_F(WordListsPage, TabLeavesTheCommentFieldAndTypesNoTab) {
   WriteText("diction.user.add.txt", Ansi("КОТ=кошка\r\n"));
   Open(2, true, [] {
