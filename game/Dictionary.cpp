@@ -116,9 +116,17 @@ bool SideFileHasLine(int n, std::string_view word) {
   return Load(n).lines.count(std::string(word)) > 0;
 }
 
-void AppendLine(const std::string& name, std::string_view line) {
+// The word of a list line, in letter codes, as the rebuild reads it.
+std::string ListedWord(std::string_view line) { return ConvertWordCoding(line.substr(0, line.find('=')), 0); }
+
+// Adds the word's line to a user's list unless a line of the list already
+// names the word: a list whose side file could not be rebuilt after the
+// last addition asks about the word again, and the yes must not add it twice.
+void AddToList(const std::string& name, std::string_view line, std::string_view word) {
   std::vector<std::uint8_t> bytes;
   if (rtl::FileExists(name)) bytes = rtl::ReadWholeFile(name);
+  for (const std::string& listed : SplitLines(bytes))
+    if (ListedWord(listed) == word) return;
   if (!bytes.empty() && bytes.back() != '\n') {
     bytes.push_back('\r');
     bytes.push_back('\n');
@@ -175,7 +183,7 @@ void RebuildWordFile(std::string_view Source, std::string_view Target) {
   std::string line;
   while (!in.Eof()) {
     in.ReadLn(line);
-    std::string word = ConvertWordCoding(std::string_view(line).substr(0, line.find('=')), 0);
+    std::string word = ListedWord(line);
     out.insert(out.end(), word.begin(), word.end());
     out.push_back('\r');
     out.push_back('\n');
@@ -205,7 +213,7 @@ bool CheckUserWordLists(bool& Found, std::uint16_t DX, std::uint16_t DY) {
                             rtl::Ansi("НЕИЗВЕСТНОЕ СЛОВО \"") + shown +
                                 rtl::Ansi("\". ДОБАВИТЬ В СЛОВАРЬ И ПРОДОЛЖИТЬ ХОД?"));
     if (Added) {
-      AppendLine(AppPath("diction.user.add.txt"), shown);
+      AddToList(AppPath("diction.user.add.txt"), shown, word);
       RebuildWordFile("diction.user.add.txt", "DICT\\diction.28");
     } else {
       PlaySample(SndError);

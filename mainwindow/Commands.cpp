@@ -52,15 +52,6 @@ void TMainScreen::GoButton1Click(vcl::TObject* Sender) {
   if (MovingTile || GameStopped || !Commands.MayStart()) return;
   const TCommandGate::Hold command(Commands);
   auto* clicked = dynamic_cast<vcl::TImage*>(Sender);
-  if (clicked) clicked->SetEnabled(false);
-  PressButton("Go!_");
-  UnmarkRack();
-  PlaceAtCorner(StarWindow, this);
-  PlaceAtCorner(ErrorWindow, this);
-  ScoreLabel = CurrentPlayer == 2 ? Score2 : Score1;
-  ScoreImage = CurrentPlayer == 2 ? ScoreDisplay2 : ScoreDisplay1;
-  HintButtonImage = HintButton;
-
   // Steps 5 and 6 after the check: the arrow, the button, and the word
   // frames free for the next reading.
   auto checked = [&] {
@@ -68,11 +59,20 @@ void TMainScreen::GoButton1Click(vcl::TObject* Sender) {
     if (clicked) clicked->SetEnabled(true);
     for (vcl::TShape* f : SelectShapes) f->SetHint("");
   };
-  SetScreenCursor(vcl::crHourGlass);
+  if (clicked) clicked->SetEnabled(false);
   {
-    // On its way to the error box the error must not leave the button dead
-    // nor a frame used up: the player mends the cause and presses again.
+    // On its way to the error box the error (a button picture or a
+    // dictionary that cannot be read) must not leave the button dead nor a
+    // frame used up: the player mends the cause and presses again.
     const OnError checkFailed(checked);
+    PressButton("Go!_");
+    UnmarkRack();
+    PlaceAtCorner(StarWindow, this);
+    PlaceAtCorner(ErrorWindow, this);
+    ScoreLabel = CurrentPlayer == 2 ? Score2 : Score1;
+    ScoreImage = CurrentPlayer == 2 ? ScoreDisplay2 : ScoreDisplay1;
+    HintButtonImage = HintButton;
+    SetScreenCursor(vcl::crHourGlass);
     CheckPlayerMove(CurrentPlayer, GameStopped);
   }
   checked();

@@ -133,15 +133,27 @@ void TMainScreen::N33Click(vcl::TObject*) {
     SetScreenCursor(vcl::crArrow);
     BusyCursor = vcl::crArrow;
   };
+  // Every placement the search offered, for the deduction when one is laid.
+  auto keepOffered = [this] { Hints.insert(Hints.end(), VirtOpp::Candidates.begin(), VirtOpp::Candidates.end()); };
+  // Only this search's words are the hint's, also when it fails before
+  // offering any.
+  VirtOpp::Candidates.clear();
   {
     // A search left by an error (a dictionary that cannot be read) puts all
     // of it back before the error reaches its box: the game must not stay in
-    // the search phase at the highest strength with its menus disabled.
+    // the search phase at the highest strength with its menus disabled. The
+    // words it has already shown were seen, so they are kept for the
+    // deduction and the hint that showed them stays spent; a search that
+    // showed none costs nothing.
     const OnError searchFailed([&] {
-      HintUsed = hintWasUsed;
-      HintsLeft = hintsBefore;
-      N33->SetCaption(menuCaption);
-      HintButton->SetHint(buttonHint);
+      if (VirtOpp::Candidates.empty()) {
+        HintUsed = hintWasUsed;
+        HintsLeft = hintsBefore;
+        N33->SetCaption(menuCaption);
+        HintButton->SetHint(buttonHint);
+      } else {
+        keepOffered();
+      }
       enableSaving();
       restartClock();
       endSearch();
@@ -151,8 +163,7 @@ void TMainScreen::N33Click(vcl::TObject*) {
   }
 
   enableSaving();
-  // Every placement the search offered, for the deduction when one is laid.
-  Hints.insert(Hints.end(), VirtOpp::Candidates.begin(), VirtOpp::Candidates.end());
+  keepOffered();
   restartClock();
   if (SkipRequested) RecallLaidTiles();
   endSearch();

@@ -294,6 +294,8 @@ class TMainScreen : public vcl::TForm {
  private:
   void CreateComponents();
   void CreateMenu();
+  // Start-up's loading, step by step; an error ends it at that step.
+  void Load();
   void LoadPictures();
   void LoadOtherWindowsPictures();
   void LoadSamples();
@@ -308,6 +310,7 @@ class TMainScreen : public vcl::TForm {
   void ClearReferences();
 
   bool loaded_ = false;
+  bool settingsRead_ = false;
   bool closing_ = false;
   bool activatedOnce_ = false;
 

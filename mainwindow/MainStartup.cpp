@@ -162,21 +162,42 @@ void SplashText(std::string_view text) {
 }
 
 void TMainScreen::FormCreate(vcl::TObject*) {
-  // The splash goes also when a missing file ends the loading early.
-  struct FreeSplash {
-    ~FreeSplash() {
-      delete SplashForm;
+  std::exception_ptr failed;
+  {
+    // The splash goes also when a missing file ends the loading early, before
+    // its box: the splash stays on top and would hide it.
+    struct FreeSplash {
+      ~FreeSplash() {
+        delete SplashForm;
+      }
+    } freeSplash;
+    // Once loading is over (also when a missing file ended it early), a
+    // signal that asks the program to end leaves it as the exit command's yes
+    // does.
+    struct WatchSignals {
+      TMainScreen* screen;
+      ~WatchSignals() {
+        vcl::WatchTerminationSignals([s = screen] { s->LeaveOnSignal(); });
+      }
+    } watchSignals{this};
+    try {
+      Load();
+    } catch (...) {
+      failed = std::current_exception();
     }
-  } freeSplash;
-  // Once loading is over (also when a missing file ended it early), a signal
-  // that asks the program to end leaves it as the exit command's yes does.
-  struct WatchSignals {
-    TMainScreen* screen;
-    ~WatchSignals() {
-      vcl::WatchTerminationSignals([s = screen] { s->LeaveOnSignal(); });
-    }
-  } watchSignals{this};
+  }
+  if (!failed) return;
+  // What could not be loaded (a picture, the settings file) leaves a window
+  // in which nothing can be played: after the box the program body ends the
+  // program, and the window's destruction writes the files as after the exit
+  // command's yes. A start that ended before the settings were read writes
+  // nothing: that would put the start-up values in place of the stored ones.
+  vcl::detail::Guarded([&failed] { std::rethrow_exception(failed); });
+  closing_ = settingsRead_;
+  GameStopped = true;
+}
 
+void TMainScreen::Load() {
   HelpHook = new help::THookHelpSystem("lexaro.chm");
   AppDir = rtl::TakeProgramFolder();
 
@@ -195,6 +216,9 @@ void TMainScreen::FormCreate(vcl::TObject*) {
 
   MakePortraitPath();
   ReadSettingsFile();
+  // The settings file keeps the hints per game in the hints-left field.
+  HintAllowance = HintsLeft;
+  settingsRead_ = true;
   // What the game's own rewrites, cut short by a crash or a kill, left beside
   // their files; the settings name the players whose files these may be.
   for (const char* folder : {"", "DICT", "MEDIA"})
@@ -251,9 +275,6 @@ void TMainScreen::FormCreate(vcl::TObject*) {
   // write) is reported; the start goes on without one, as without a list
   // that cannot be read.
   Reported([this] { MakeSongList(); });
-
-  // The settings file keeps the hints per game in the hints-left field.
-  HintAllowance = HintsLeft;
 
   N12->SetChecked(Intellect == 1);
   N13->SetChecked(Intellect == 2);

@@ -170,8 +170,8 @@ void TMainScreen::DrawLettersAuto(std::uint8_t Player) {
 namespace {
 
 // What the computer's move may change: the board with the face-down field,
-// the racks, scores and logs, the tile pictures, the portraits' word lists
-// and the score labels.
+// the racks, scores and logs, the tile pictures, the portraits' word lists,
+// the score labels and the status line (which announces the move's words).
 class GameBeforeComputerMove {
  public:
   GameBeforeComputerMove(vcl::TLabel* score1, vcl::TLabel* score2, vcl::TImage* display1, vcl::TImage* display2)
@@ -181,7 +181,7 @@ class GameBeforeComputerMove {
     for (vcl::TImage* t : TileImages) tiles_.push_back(Tile::Of(t));
     for (vcl::TImage* portrait : {Player1ImageRef, Player2ImageRef})
       if (portrait) portraits_.emplace_back(portrait, portrait->Hint());
-    for (vcl::TLabel* l : {score1, score2})
+    for (vcl::TLabel* l : {score1, score2, StatusLabel, StatusLabel2, StatusLabel3})
       if (l) labels_.push_back({l, l->Caption(), l->Font().Color()});
     for (vcl::TImage* d : {display1, display2})
       if (d) displays_.push_back(Picture::Of(d));
@@ -281,10 +281,13 @@ void TMainScreen::ComputerTurn() {
 
 void TMainScreen::NextTurn(std::uint8_t, std::uint8_t Step) {
   if (GameStopped) return;
-  for (vcl::TImage* b : {GoButton1, ChangeButton1, GoButton2, ChangeButton2, HintButton, PreviewButton})
-    SinkButton(b);
-  N33->SetEnabled(false);
-  N34->SetEnabled(false);
+  auto sinkCommands = [this] {
+    for (vcl::TImage* b : {GoButton1, ChangeButton1, GoButton2, ChangeButton2, HintButton, PreviewButton})
+      SinkButton(b);
+    N33->SetEnabled(false);
+    N34->SetEnabled(false);
+  };
+  sinkCommands();
 
   if (Step == 0) {
     if (AutoLetterChoice || DemoMode) {
@@ -298,15 +301,21 @@ void TMainScreen::NextTurn(std::uint8_t, std::uint8_t Step) {
   }
   if (Step != 1) return;
 
-  GamePhase = 12;
-  ChoiceFieldImage->Hide();
-  for (vcl::TImage* t : TileImages) t->SetVisible(t->Tag() != -1);
-  CurrentPlayer = CurrentPlayer >= PlayerCount ? 1 : static_cast<std::uint8_t>(CurrentPlayer + 1);
-  // The computer's clock runs from the hand-over; the human's is started by
-  // the inner call that hands the turn back.
-  if (MoveTimeLimit && GameMode == 0) StartMoveClock(CurrentPlayer);
+  // Each round hands the turn to the next player; a computer's turn is played
+  // in it and the loop goes on, until a human is to move or the game is over.
+  // A demonstration game, one computer turn after another, so runs to its end
+  // at one depth of the stack, however long it lasts.
+  bool computerMoved = false;
+  for (;;) {
+    GamePhase = 12;
+    ChoiceFieldImage->Hide();
+    for (vcl::TImage* t : TileImages) t->SetVisible(t->Tag() != -1);
+    CurrentPlayer = CurrentPlayer >= PlayerCount ? 1 : static_cast<std::uint8_t>(CurrentPlayer + 1);
+    // The computer's clock runs from the hand-over; the human's is started by
+    // the round that hands the turn back.
+    if (MoveTimeLimit && GameMode == 0) StartMoveClock(CurrentPlayer);
+    if (!((GameMode == 0 && CurrentPlayer == 2) || DemoMode)) break;
 
-  if ((GameMode == 0 && CurrentPlayer == 2) || DemoMode) {
     HintButton->Repaint();
     PreviewButton->Repaint();
     ScoreImage = CurrentPlayer == 2 ? ScoreDisplay2 : ScoreDisplay1;
@@ -322,11 +331,14 @@ void TMainScreen::NextTurn(std::uint8_t, std::uint8_t Step) {
       return;
     }
     DrawLettersAuto(CurrentPlayer);
-    NextTurn(CurrentPlayer, 1);
     if (GameStopped) {
       EndGame();
       return;
     }
+    computerMoved = true;
+    sinkCommands();
+  }
+  if (computerMoved) {
     for (vcl::TMenuItem* m : {N1, N30, N11}) m->SetEnabled(true);
     s_button->SetEnabled(true);
     l_button->SetEnabled(true);

@@ -3,6 +3,7 @@
 // menu of the words through it (look-up in the help file's index, exclusion
 // into the user's list); excluding a word of the computer's last move undoes
 // that move, and the computer moves again.
+#include <exception>
 #include <string>
 
 #include "game/Errormes.h"
@@ -251,7 +252,10 @@ void TMainScreen::UndoComputerMove() {
 
   auto& rack = Racks[2];
   for (int i = 1; i <= 7; ++i) rack[i].Marked = BoardSnapshot.RackEmptied[i - 1] ? 1 : 0;
-  // The letters drawn after the move burst, then lie face down again.
+  // The letters drawn after the move burst, then lie face down again. The
+  // burst is only a picture: one that cannot be read is reported once the
+  // move is taken back, and the undo goes on.
+  std::exception_ptr burstFailed;
   for (int k = 1; k <= 3; ++k) {
     for (const TRackTile& s : rack) {
       vcl::TImage* t = s.Marked ? TileImageAt(s.Image) : nullptr;
@@ -260,7 +264,8 @@ void TMainScreen::UndoComputerMove() {
       try {
         t->Picture().LoadFromFile("GRAFIX\\ANIMATIO\\explos" + std::to_string(k) + ".gif");
       } catch (const std::exception&) {
-        t->Picture().Clear();  // the burst is only a picture; the undo goes on
+        if (!burstFailed) burstFailed = std::current_exception();
+        t->Picture().Clear();
       }
       t->Repaint();
     }
@@ -350,6 +355,7 @@ void TMainScreen::UndoComputerMove() {
   if (Player2ImageRef) Player2ImageRef->SetHint(log);
 
   SetScreenCursor(vcl::crArrow);
+  if (burstFailed) Reported([&burstFailed] { std::rethrow_exception(burstFailed); });
   if (MoveTimeLimit) ClockMinutes = ClockSeconds = 0;
   // As if the human's time had run out: the computer moves again.
   MoveTimeOut();

@@ -32,6 +32,13 @@ int main() {
   // The order is binding: each window's creation may use what the ones
   // before it set up, never the ones after it.
   vcl::Application->CreateForm(MainScreen);
+  // A start that could not load what the game needs has shown its box; the
+  // program ends without showing a window in which nothing can be played.
+  if (!MainScreen->Loaded()) {
+    vcl::Application->Terminate();
+    vcl::Application->Run();
+    return 1;
+  }
   vcl::Application->CreateForm(StarWindow);
   vcl::Application->CreateForm(ErrorWindow);
   vcl::Application->CreateForm(Options);

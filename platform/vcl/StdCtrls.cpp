@@ -322,7 +322,18 @@ void TComboBox::ApplyLook() {
 
 void TComboBox::TextEdited() {
   itemIndex_ = IndexOf(Text());
-  if (OnChange) detail::Guarded([this] { OnChange(this); });
+  if (!OnChange) return;
+  detail::Guarded([this] {
+    try {
+      OnChange(this);
+    } catch (...) {
+      // The box that reports the error must get the keys, and an open list
+      // takes them all and stays drawn over everything: it closes first.
+      if (completer_ && completer_->popup()) completer_->popup()->hide();
+      combo_->hidePopup();
+      throw;
+    }
+  });
 }
 
 }  // namespace vcl

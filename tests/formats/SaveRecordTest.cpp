@@ -242,6 +242,11 @@ TEST(CheckSaveRecord, AcceptsAGameAsTheGameSavesIt) {
   r->HintsLeft = 11;
   r->HintAllowance = 11;
   r->GamePhase = 14;
+  // a carried tile partly over the window's edges
+  r->TileStates[13].Left = -23;
+  r->TileStates[13].Top = 575;
+  r->TileStates[14].Left = 799;
+  r->TileStates[14].Top = -23;
   EXPECT_NO_THROW(CheckSaveRecord(*r));
 }
 
@@ -297,7 +302,12 @@ INSTANTIATE_TEST_SUITE_P(
                    [](TSaveRecord& r) {
                      r.TileStates[50].Tag = 1;
                      r.TileStates[50].Hint = "A";
-                   }}),
+                   }},
+        // a tile picture outside the window
+        Corruption{"TileStates[0].Left/Top", [](TSaveRecord& r) { r.TileStates[0].Left = 2147483000; }},
+        Corruption{"TileStates[3].Left/Top", [](TSaveRecord& r) { r.TileStates[3].Top = -2147483000; }},
+        Corruption{"TileStates[224].Left/Top", [](TSaveRecord& r) { r.TileStates[224].Left = 800; }},
+        Corruption{"TileStates[7].Left/Top", [](TSaveRecord& r) { r.TileStates[7].Top = -24; }}),
     [](const ::testing::TestParamInfo<Corruption>& p) {
       std::string name;
       for (const char* c = p.param.field; *c; ++c)
@@ -326,6 +336,9 @@ TEST_F(SaveFileTest, WrittenSlotReadsBackAndReplacesAnOldFile) {
   const std::string name = Path("save0.002");
   WriteBytes(name, std::vector<std::uint8_t>(TOldSaveRecord::Size, 7));
   auto r = Distinct();
+  // The reader takes only tile places inside the window.
+  r->TileStates[224].Left = -20;
+  r->TileStates[224].Top = 570;
   WriteSaveFile(name, *r);
   EXPECT_EQ(fs::file_size(name), 73136u);
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);  // no leftovers

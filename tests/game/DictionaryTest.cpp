@@ -3,6 +3,7 @@
 
 #include "GameTestUtil.h"
 #include "platform/audio/Audio.h"
+#include "platform/rtl/FileFaults.h"
 #include "platform/rtl/Files.h"
 
 using namespace gametest;
@@ -219,6 +220,62 @@ TEST_F(DictionaryTest, AddedWordIsFoundThroughTheListInLaterChecks) {
   EXPECT_FALSE(CheckUserWordLists(found, 0, 0));
   EXPECT_TRUE(found);
   EXPECT_EQ(ReadFile("diction.user.add.txt"), A("КОТ\r\n"));
+}
+
+// The side file cannot be written when an unknown word is added (a full
+// disk): the check fails with the file error, and every later yes to the
+// same word (the player presses again) lists it no second time; once the
+// side file is written the word is known without a question.
+TEST_F(DictionaryTest, AWordWhoseSideFileCannotBeRebuiltIsListedOnceWhateverTheRetries) {
+  DictOptions[0] = 1;
+  DictOptions[1] = 1;
+  LoadSamples();
+  auto fresh = [] {
+    WriteFile("diction.user.add.txt", A("ПЕС\r\n"));
+    RebuildWordFile("diction.user.add.txt", "DICT\\diction.28");
+    WriteFile("DICT/diction.29", "");
+    ForgetDictionary(0);
+    CurrentWord = W("КОТ");
+  };
+  // Which operation writes the side file, learnt from a check that succeeds.
+  fresh();
+  long sideFileWrite = 0;
+  rtl::WatchFileOperations([&](long n, rtl::FileOp op, std::string_view name) {
+    if (op == rtl::FileOp::Create && name.find("diction.28") != std::string_view::npos && sideFileWrite == 0)
+      sideFileWrite = n;
+  });
+  rtl::FailFileOperation(0);
+  bool found = false;
+  ASSERT_TRUE(CheckUserWordLists(found, 0, 0));
+  rtl::WatchFileOperations(nullptr);
+  ASSERT_GT(sideFileWrite, 0);
+
+  fresh();
+  for (int retry = 0; retry < 3; ++retry) {
+    SCOPED_TRACE(retry);
+    rtl::FailFileOperation(retry == 0 ? sideFileWrite : 0);
+    found = false;
+    if (retry == 0) {
+      EXPECT_THROW(CheckUserWordLists(found, 0, 0), rtl::EInOutError);
+      EXPECT_EQ(ReadFile("DICT/diction.28"), W("ПЕС") + "\r\n") << "the side file is as it was";
+    } else {
+      // The first retry rebuilds the side file; the second finds the word there.
+      EXPECT_EQ(CheckUserWordLists(found, 0, 0), retry == 1);
+      EXPECT_EQ(found, retry == 2);
+    }
+    EXPECT_EQ(ReadFile("diction.user.add.txt"), A("ПЕС\r\nКОТ\r\n")) << "the word is listed once";
+  }
+  rtl::FailFileOperation(0);
+  EXPECT_EQ(ReadFile("DICT/diction.28"), W("ПЕС") + "\r\n" + W("КОТ") + "\r\n");
+
+  // A list edited by hand that names the word with a comment: not added again.
+  WriteFile("diction.user.add.txt", A("КОТ=зверь\r\n"));
+  WriteFile("DICT/diction.28", "");
+  ForgetDictionary(0);
+  found = false;
+  EXPECT_TRUE(CheckUserWordLists(found, 0, 0));
+  EXPECT_EQ(ReadFile("diction.user.add.txt"), A("КОТ=зверь\r\n"));
+  EXPECT_EQ(ReadFile("DICT/diction.28"), W("КОТ") + "\r\n");
 }
 
 }  // namespace

@@ -283,6 +283,47 @@ TEST_P(LeavingOnSignal, TheProgramWritesItsFilesRemovesTheWorkFilesAndEnds) {
   for (const char* f : kWorkFiles) EXPECT_FALSE(fs::exists(folder / f)) << f;
 }
 
+// The real program whose default background cannot be read (a folder in its
+// place): the box reaches the error stream, and the program ends by itself,
+// with a status that says the start failed and its files written as the
+// exit writes them, the same as a normal start and exit wrote them. With the
+// picture back it starts and ends as always.
+TEST(FailedStart, TheProgramEndsAfterTheBoxWithItsFilesWrittenAndStartsOnceThePictureIsBack) {
+  ProgramFolder folder(/*copyPictures=*/true);
+  pid_t pid = StartProgram(folder / "errors.txt");
+  ASSERT_GE(pid, 0);
+  ASSERT_TRUE(WaitUntilLoaded(pid));
+  ::kill(pid, SIGTERM);
+  std::optional<int> status = WaitForEnd(pid, 60000);
+  ASSERT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+  const std::vector<unsigned char> settings = mwtest::ReadBytes(folder / "lexaro.ini");
+  ASSERT_EQ(settings.size(), 1070u);
+  fs::remove(folder / ProfileOnDisk("ИГРОК"));
+
+  const fs::path picture = folder / "GRAFIX/lexaro.bmp", kept = picture.string() + ".kept";
+  fs::rename(picture, kept);
+  fs::create_directory(picture);
+  pid = StartProgram(folder / "errors.txt");
+  ASSERT_GE(pid, 0);
+  status = WaitForEnd(pid, 60000);
+  ASSERT_TRUE(status) << "the program did not end";
+  ASSERT_TRUE(WIFEXITED(*status)) << "ended by signal " << (WIFSIGNALED(*status) ? WTERMSIG(*status) : 0);
+  EXPECT_EQ(WEXITSTATUS(*status), 1);
+  EXPECT_NE(TextOf(folder / "errors.txt").find("lexaro.bmp"), std::string::npos) << TextOf(folder / "errors.txt");
+  EXPECT_EQ(mwtest::ReadBytes(folder / "lexaro.ini"), settings);
+  EXPECT_TRUE(fs::exists(folder / ProfileOnDisk("ИГРОК")));
+
+  fs::remove(picture);
+  fs::rename(kept, picture);
+  pid = StartProgram(folder / "errors.txt");
+  ASSERT_GE(pid, 0);
+  ASSERT_TRUE(WaitUntilLoaded(pid));
+  ::kill(pid, SIGTERM);
+  status = WaitForEnd(pid, 60000);
+  ASSERT_TRUE(status && WIFEXITED(*status));
+  EXPECT_EQ(WEXITSTATUS(*status), 0);
+}
+
 // A folder where the game's own file is wanted: no rename can put a file
 // there, whoever runs the game (root included).
 void Block(const fs::path& file) {
@@ -323,9 +364,13 @@ TEST_P(SignalWithNobodyThere, TheProgramEndsAtOnceWithTheErrorsOnItsErrorStream)
   const std::string text = TextOf(errors);
   ASSERT_TRUE(status) << "the program waited for somebody\n" << text;
   ASSERT_TRUE(WIFEXITED(*status)) << "ended by signal " << (WIFSIGNALED(*status) ? WTERMSIG(*status) : 0);
-  EXPECT_EQ(WEXITSTATUS(*status), 0);
+  // A start that could not read its settings file ends as a failed start
+  // and leaves that file as it is.
+  EXPECT_EQ(WEXITSTATUS(*status), c.fifoSettings ? 1 : 0);
   for (const char* e : c.errors) EXPECT_NE(text.find(e), std::string::npos) << e << " in\n" << text;
-  if (c.errors.empty()) {
+  if (c.fifoSettings) {
+    EXPECT_TRUE(fs::is_fifo(folder / "lexaro.ini"));
+  } else if (c.errors.empty()) {
     EXPECT_EQ(fs::file_size(folder / "lexaro.ini"), 1070u);
   }
 }

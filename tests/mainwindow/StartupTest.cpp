@@ -16,6 +16,7 @@
 #include "mainwindow/MainState.h"
 #include "mainwindow/Settings.h"
 #include "platform/rtl/Cp1251.h"
+#include "platform/rtl/FileFaults.h"
 #include "platform/rtl/Path.h"
 #include "windows/Splash.h"
 
@@ -152,7 +153,7 @@ TEST_F(Startup, StoredSettingsGiveStrengthRestoreItemsAndDefaultsForMissingFiles
   EXPECT_TRUE(mwtest::ReadBytes(folder / "MEDIA/songs.lst").empty());
 }
 
-TEST_F(Startup, MissingPictureIsReportedAndTheStartGoesOn) {
+TEST_F(Startup, MissingPictureIsReportedAndTheProgramEndsWithItsFilesWritten) {
   ProgramFolder folder(/*copyPictures=*/true);
   fs::remove(folder / "GRAFIX/menu.bmp");
   SndNewGame = 0;
@@ -160,8 +161,9 @@ TEST_F(Startup, MissingPictureIsReportedAndTheStartGoesOn) {
 
   ASSERT_EQ(mwtest::ErrorBoxes.size(), 1u);
   EXPECT_NE(mwtest::ErrorBoxes[0].find("menu.bmp"), std::string::npos) << mwtest::ErrorBoxes[0];
-  // The loading stopped at that picture, the splash went, and the program
-  // body went on to create the next windows and show the main window.
+  // The loading stopped at that picture and the splash went; the window is
+  // left as after the exit command's yes, so that the program body ends the
+  // program and the window's destruction writes the files.
   EXPECT_FALSE(MainScreen->Loaded());
   EXPECT_FALSE(MainScreen->Slot7_2->Picture().Empty());
   EXPECT_TRUE(MainScreen->MenuButton1->Picture().Empty());
@@ -169,8 +171,56 @@ TEST_F(Startup, MissingPictureIsReportedAndTheStartGoesOn) {
   EXPECT_EQ(SndNewGame, 0u);
   EXPECT_TRUE(TileImages.empty());
   EXPECT_EQ(SplashForm, nullptr);
-  EXPECT_NE(ErrorWindow, nullptr);
-  EXPECT_TRUE(MainScreen->Visible());
+  EXPECT_TRUE(MainScreen->Closing());
+  EXPECT_TRUE(GameStopped);
+  mwtest::StopGame();
+  EXPECT_EQ(fs::file_size(folder / "lexaro.ini"), 1070u);
+  EXPECT_TRUE(fs::exists(folder / rtl::Cp1251ToUtf8(ProfileFileName(rtl::Ansi("ИГРОК")))));
+  EXPECT_EQ(mwtest::ErrorBoxes.size(), 1u) << mwtest::ErrorBoxes.back();
+
+  // With the picture back the next start loads everything.
+  fs::copy_file(fs::path(LEXARO_PROGRAM_DIR) / "GRAFIX/menu.bmp", folder / "GRAFIX/menu.bmp");
+  mwtest::StartGame();
+  EXPECT_TRUE(MainScreen->Loaded());
+  EXPECT_FALSE(MainScreen->Closing());
+  EXPECT_EQ(mwtest::ErrorBoxes.size(), 1u) << mwtest::ErrorBoxes.back();
+}
+
+// The settings file cannot be read (its read refused): the start ends at
+// once after the box, and the program's end writes nothing, so the stored
+// settings are not replaced by the start-up values.
+TEST_F(Startup, ASettingsFileThatCannotBeReadEndsTheStartAndStaysAsStored) {
+  ProgramFolder folder;
+  Players[1].Name = rtl::Ansi("ВАСЯ");
+  HintsLeft = 7;
+  WriteSettingsFile();
+  const std::vector<unsigned char> stored = mwtest::ReadBytes(folder / "lexaro.ini");
+  // Which operation opens it, learnt from a start that reads it.
+  long opening = 0;
+  rtl::WatchFileOperations([&](long n, rtl::FileOp op, std::string_view name) {
+    if (op == rtl::FileOp::Open && name.find("lexaro.ini") != std::string_view::npos && opening == 0) opening = n;
+  });
+  rtl::FailFileOperation(0);
+  mwtest::StartGame();
+  rtl::WatchFileOperations(nullptr);
+  ASSERT_TRUE(MainScreen->Loaded());
+  ASSERT_GT(opening, 0);
+  mwtest::StopGame();
+
+  rtl::FailFileOperation(opening);
+  mwtest::StartGame();
+  rtl::FailFileOperation(0);
+  ASSERT_EQ(mwtest::ErrorBoxes.size(), 1u);
+  EXPECT_NE(mwtest::ErrorBoxes[0].find("lexaro.ini"), std::string::npos) << mwtest::ErrorBoxes[0];
+  EXPECT_FALSE(MainScreen->Loaded());
+  EXPECT_FALSE(MainScreen->Closing()) << "nothing is to be written";
+  mwtest::StopGame();
+  EXPECT_EQ(mwtest::ReadBytes(folder / "lexaro.ini"), stored);
+
+  mwtest::StartGame();
+  EXPECT_TRUE(MainScreen->Loaded());
+  EXPECT_EQ(Players[1].Name.str(), rtl::Ansi("ВАСЯ"));
+  EXPECT_EQ(HintAllowance, 7);
 }
 
 // A settings file that ends early (damaged, or cut by a full disk outside

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 
@@ -32,6 +33,14 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string U(const std::string& ansi) { return rtl::Cp1251ToUtf8(ansi); }
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+constexpr bool kSanitized = __has_feature(address_sanitizer);
+#else
+constexpr bool kSanitized = false;
+#endif
 
 class DemoTest : public EndGameTest {
  protected:
@@ -441,6 +450,48 @@ TEST_F(DemoSettings, BetweenTwoLetterPicksTheLaidTilesStayUnderTheField) {
   ASSERT_TRUE(checked) << "a pick came after the window";
   EXPECT_EQ(opened, 1);
   EXPECT_EQ(shownOverField, 0);
+  ExpectFirstPlayerBack();
+}
+
+// With every word list empty neither side can ever lay a word, so the demo
+// does nothing but exchange, as a jammed demo without a limit does: each turn
+// is played as deep in the stack as the first one, however many follow, and
+// Esc still ends the demo.
+TEST_F(DemoTest, TurnAfterTurnOfExchangesTheStackStaysAsDeepAsAtTheFirst) {
+  GameLimit.clear();
+  for (const auto& f : fs::directory_iterator("DICT"))
+    if (f.path().filename().string().rfind("diction.", 0) == 0) mwtest::WriteBytes(f.path(), {});
+  ForgetDictionary();
+  // The sanitizer build plays slower; the growth of nested turns shows there
+  // in fewer of them.
+  constexpr int kTurns = kSanitized ? 60 : 1000;
+  const std::string exchanging = rtl::Ansi("НЕ МОГУ НИЧЕГО ПРИДУМАТЬ !");
+  // A tick in the exchange's waits comes through the same calls at every
+  // turn, unless the turns nest.
+  int turns = 0;
+  bool inExchange = false;
+  std::uintptr_t highest = 0, lowest = UINTPTR_MAX;
+  vcl::TTimer watch(MainScreen);
+  watch.SetInterval(20);
+  watch.OnTimer = [&](vcl::TObject*) {
+    const bool was = inExchange;
+    inExchange = MainScreen->MainMessage->Caption() == exchanging;
+    if (!inExchange) return;
+    const auto at = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+    highest = std::max(highest, at);
+    lowest = std::min(lowest, at);
+    turns += !was;
+    if (turns > kTurns && !GameStopped) vcl::test::KeyPress(*MainScreen, 27);
+  };
+  watch.SetEnabled(true);
+  MainScreen->N29->Click();
+  watch.SetEnabled(false);
+  ForgetDictionary();
+  EXPECT_GE(turns, kTurns);
+  EXPECT_EQ(playtest::LoggedWords(1) + playtest::LoggedWords(2), 0);
+  EXPECT_EQ(highest, lowest) << "the stack grew by " << highest - lowest << " bytes over " << turns << " turns";
+  EXPECT_TRUE(mwtest::ErrorBoxes.empty());
+  EXPECT_TRUE(Showings.empty());
   ExpectFirstPlayerBack();
 }
 

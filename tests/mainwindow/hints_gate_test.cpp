@@ -6,6 +6,7 @@
 // moved away) puts back what it set before the error reaches its box.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -16,6 +17,7 @@
 
 #include "game/Errormes.h"
 #include "mainwindow/MainScreen.h"
+#include "opponent/VirtOpp.h"
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/Cp1251.h"
 #include "platform/vcl/Menus.h"
@@ -469,6 +471,91 @@ TEST_F(ErrorExitTest, AHintLeftByADictionaryErrorPutsTheGameBack) {
   EXPECT_EQ(LoggedWords(1), 1) << "the move is made";
   EXPECT_EQ(CurrentPlayer, 1) << "the computer answered";
   EXPECT_EQ(AllTiles(), 225);
+}
+
+// The dictionaries go while the hint shows its first word: the search fails
+// with the box, but the words it has shown were seen. They are kept, so
+// laying one takes the hint's deduction, and the hint that showed them
+// stays spent (a second one in this turn is free, as after a whole search).
+TEST_F(ErrorExitTest, AHintThatFailsAfterShowingWordsKeepsThemForTheDeduction) {
+  StartAgainstComputer(1);
+  ASSERT_EQ(CurrentPlayer, 1);
+  LayRackWord();
+  Press(MainScreen->GoButton1);
+  ASSERT_EQ(LoggedWords(1), 1);
+  ASSERT_EQ(CurrentPlayer, 1) << "the computer answered";
+  const int hintsLeft = HintsLeft;
+
+  // The folder goes as a player moves it away, while the first word shows.
+  const fs::path dict = "DICT", aside = "DICT.aside";
+  std::size_t shownAtFailure = 0;
+  vcl::TTimer away(nullptr);
+  away.SetInterval(1);
+  away.OnTimer = [&](vcl::TObject*) {
+    if (VirtOpp::Candidates.empty()) return;
+    away.SetEnabled(false);
+    fs::rename(dict, aside);
+  };
+  away.SetEnabled(true);
+  Press(MainScreen->HintButton);
+  away.SetEnabled(false);
+  shownAtFailure = VirtOpp::Candidates.size();
+  ASSERT_TRUE(fs::exists(aside)) << "no word was shown";
+  fs::rename(aside, dict);
+  ForgetDictionary(0);
+
+  ASSERT_EQ(mwtest::ErrorBoxes.size(), 1u) << "the file error reached its box";
+  EXPECT_NE(mwtest::ErrorBoxes[0].find("DICT"), std::string::npos) << mwtest::ErrorBoxes[0];
+  ASSERT_GE(shownAtFailure, 1u);
+  EXPECT_EQ(Hints.size(), shownAtFailure) << "the words shown are kept";
+  EXPECT_EQ(HintsLeft, hintsLeft - 1) << "the hint that showed them is spent";
+  EXPECT_EQ(U(MainScreen->N33->Caption()), "Подсказка     (" + std::to_string(hintsLeft - 1) + ")");
+  EXPECT_TRUE(HintUsed);
+  EXPECT_EQ(GamePhase, 12);
+  EXPECT_EQ(Status(), kPrompt);
+  EXPECT_EQ(AllTiles(), 225);
+
+  // A word shown, laid from the rack where the board has no letter (one
+  // that needs no star, whose letter the star window would choose).
+  auto tilesFor = [](const TCandidate& h) {
+    std::vector<std::pair<vcl::TImage*, std::pair<int, int>>> lay;
+    std::vector<vcl::TImage*> rack = RackTiles(1);
+    for (std::size_t i = 0; i < h.Word.size(); ++i) {
+      const int along = h.Start + static_cast<int>(i);
+      const int x = h.Dir == 1 ? along : h.Line, y = h.Dir == 1 ? h.Line : along;
+      if (Board[x][y].Letter != kBlank) continue;
+      const auto letter = static_cast<std::uint8_t>(h.Word.view()[i]);
+      auto tile = std::find_if(rack.begin(), rack.end(), [&](const vcl::TImage* t) {
+        return t && !t->Hint().empty() && static_cast<std::uint8_t>(t->Hint()[0]) == letter;
+      });
+      if (tile == rack.end()) return decltype(lay){};
+      lay.push_back({*tile, {x, y}});
+      *tile = nullptr;
+    }
+    return lay;
+  };
+  auto h = std::find_if(Hints.begin(), Hints.end(), [&](const TCandidate& c) { return !tilesFor(c).empty(); });
+  ASSERT_NE(h, Hints.end()) << "every word shown needs a star";
+  const TCandidate word = *h;
+  for (const auto& [tile, cell] : tilesFor(word)) LayTile(tile, cell.first, cell.second);
+  // What the status line shows while the move is scored.
+  std::vector<std::string> shown;
+  vcl::TTimer watch(nullptr);
+  watch.SetInterval(50);
+  watch.OnTimer = [&](vcl::TObject*) {
+    if (shown.empty() || shown.back() != Status()) shown.push_back(Status());
+  };
+  watch.SetEnabled(true);
+  Press(MainScreen->GoButton1);
+  watch.SetEnabled(false);
+  ASSERT_EQ(LoggedWords(1), 2) << "the word shown is laid";
+  EXPECT_EQ(U(ConvertWordCoding(LaidWords[2][1].Word.view(), 1)), U(ConvertWordCoding(word.Word.view(), 1)));
+  EXPECT_TRUE(std::any_of(shown.begin(), shown.end(),
+                          [](const std::string& s) { return s.rfind("ЗА ПОДСКАЗКУ !", 0) == 0; }))
+      << "the hint's deduction is taken";
+  EXPECT_EQ(CurrentPlayer, 1) << "the computer answered";
+  EXPECT_EQ(AllTiles(), 225);
+  EXPECT_EQ(mwtest::ErrorBoxes.size(), 1u);
 }
 
 // Free placement: a framed КОТ beside a committed А (laid by the test, with

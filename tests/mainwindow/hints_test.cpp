@@ -485,5 +485,61 @@ TEST_F(HintTest, ExcludingTheComputersWordUndoesItsMoveAndItMovesAgain) {
   EXPECT_EQ(AllTiles(), 225);
 }
 
+// A frame of the burst cannot be read while the computer's move is taken
+// back (a folder where the picture was): the undo goes on as without it, the
+// box names the picture once the move is back, and the computer moves again;
+// with the picture back the next exclusion bursts without a box.
+class UnreadableBurstTest : public HintTest {
+ protected:
+  void PrepareFolder() override {
+    const std::filesystem::path pictures = folder_->Path() / "GRAFIX";
+    std::filesystem::remove(pictures);
+    std::filesystem::copy(std::filesystem::path(LEXARO_PROGRAM_DIR) / "GRAFIX", pictures,
+                          std::filesystem::copy_options::recursive);
+  }
+};
+
+TEST_F(UnreadableBurstTest, TheUndoGoesOnAndTheBoxNamesThePicture) {
+  PlayOneRound();
+  ASSERT_GT(LaidWords[1][2].Word.size(), 0u) << "the computer laid a word";
+  ASSERT_FALSE(MoveImages.empty());
+  std::filesystem::remove("diction.user.del.txt");
+  DictOptions[0] = 1;
+  DictOptions[4] = 0;
+  RepeatComputerMove = true;
+  const std::string excluded = LaidWords[1][2].Word.str();
+  const std::filesystem::path picture = folder_->Path() / "GRAFIX/ANIMATIO/explos2.gif";
+  const std::filesystem::path kept = picture.string() + ".kept";
+  std::filesystem::rename(picture, kept);
+  std::filesystem::create_directory(picture);
+  int computerWordsAtBox = -1;
+  vcl::SetErrorBoxHook([&](const std::string& text) {
+    mwtest::ErrorBoxes.push_back(text);
+    computerWordsAtBox = LoggedWords(2);
+  });
+
+  Choose = ExclusionItem;
+  RightClick(MoveImages.front());
+  vcl::SetErrorBoxHook([](const std::string& text) { mwtest::ErrorBoxes.push_back(text); });
+  ASSERT_EQ(mwtest::ErrorBoxes.size(), 1u);
+  EXPECT_NE(mwtest::ErrorBoxes[0].find("explos2.gif"), std::string::npos) << mwtest::ErrorBoxes[0];
+  EXPECT_EQ(computerWordsAtBox, 0) << "the box comes once the move is taken back";
+  EXPECT_EQ(ListLines(), std::vector<std::string>{U(ConvertWordCoding(excluded, 1))});
+  EXPECT_EQ(CurrentPlayer, 1) << "the computer moved again";
+  EXPECT_EQ(GamePhase, 12);
+  EXPECT_NE(LaidWords[1][2].Word.str(), excluded);
+  EXPECT_EQ(AllTiles(), 225);
+
+  std::filesystem::remove(picture);
+  std::filesystem::rename(kept, picture);
+  if (LaidWords[1][2].Word.empty() || MoveImages.empty()) return;  // the computer exchanged
+  const std::string second = LaidWords[1][2].Word.str();
+  RightClick(MoveImages.front());
+  EXPECT_EQ(mwtest::ErrorBoxes.size(), 1u) << mwtest::ErrorBoxes.back();
+  EXPECT_NE(LaidWords[1][2].Word.str(), second);
+  EXPECT_EQ(CurrentPlayer, 1);
+  EXPECT_EQ(AllTiles(), 225);
+}
+
 }  // namespace
 }  // namespace playtest

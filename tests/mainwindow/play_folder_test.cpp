@@ -192,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
 // picture was): a tile's, or one of the new-game window's own. The box names
 // it, and the start menu comes back as it was, with its menus; once the
 // picture is back, a game starts and plays.
-class UnreadablePictureTest : public PlayTest, public ::testing::WithParamInterface<const char*> {
+class OwnPicturesTest : public PlayTest {
  protected:
   // Pictures of the folder's own, so that one of them can be taken away.
   void PrepareFolder() override {
@@ -201,6 +201,8 @@ class UnreadablePictureTest : public PlayTest, public ::testing::WithParamInterf
     fs::copy(fs::path(LEXARO_PROGRAM_DIR) / "GRAFIX", pictures, fs::copy_options::recursive);
   }
 };
+
+class UnreadablePictureTest : public OwnPicturesTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(UnreadablePictureTest, TheStartMenuComesBackAndTheNextGamePlays) {
   ASSERT_TRUE(mwtest::ErrorBoxes.empty()) << mwtest::ErrorBoxes.front();
@@ -244,6 +246,46 @@ INSTANTIATE_TEST_SUITE_P(Pictures, UnreadablePictureTest,
                            std::erase(name, '_');
                            return name;
                          });
+
+// The move button's pressed picture cannot be read when "Хожу!" is pressed:
+// the box names it, and the move ends as a refused one does, the tiles where
+// they lie and the button usable; every press reports it again, and once the
+// picture is back the move is made and the computer answers.
+TEST_F(OwnPicturesTest, AMoveButtonPictureThatCannotBeReadLeavesTheButtonUsable) {
+  ASSERT_TRUE(mwtest::ErrorBoxes.empty()) << mwtest::ErrorBoxes.front();
+  AutoLetterChoice = true;
+  StartAgainstComputer(1);
+  ASSERT_FALSE(GameStopped);
+  ASSERT_EQ(CurrentPlayer, 1);
+  const fs::path picture = folder_->Path() / "GRAFIX/Go!_1p.bmp", kept = picture.string() + ".kept";
+  fs::rename(picture, kept);
+  fs::create_directory(picture);
+  const RackWord w = FindRackWord(1, true);
+  ASSERT_FALSE(w.word.empty());
+  for (std::size_t i = 0; i < w.tiles.size(); ++i) LayTile(w.tiles[i], 8 + static_cast<int>(i), 8);
+
+  for (std::size_t press = 1; press <= 2; ++press) {
+    SCOPED_TRACE(press);
+    ClickAt(MainScreen->GoButton1->Left() + 15, MainScreen->GoButton1->Top() + 15);
+    ASSERT_EQ(mwtest::ErrorBoxes.size(), press) << "each press reports the picture";
+    EXPECT_NE(mwtest::ErrorBoxes.back().find("Go!_1p.bmp"), std::string::npos) << mwtest::ErrorBoxes.back();
+    EXPECT_EQ(LoggedWords(1), 0);
+    EXPECT_EQ(LaidThisTurn(), static_cast<int>(w.tiles.size())) << "the tiles stay";
+    EXPECT_TRUE(MainScreen->GoButton1->Enabled());
+    EXPECT_NE(vcl::Screen->Cursor(), vcl::crHourGlass);
+    EXPECT_EQ(GamePhase, 12);
+    EXPECT_EQ(CurrentPlayer, 1);
+  }
+
+  fs::remove(picture);
+  fs::rename(kept, picture);
+  ClickAt(MainScreen->GoButton1->Left() + 15, MainScreen->GoButton1->Top() + 15);
+  EXPECT_EQ(LoggedWords(1), 1) << "the move is made";
+  EXPECT_GT(LoggedWords(2) + Players[2].Passes, 0) << "the computer answered";
+  EXPECT_EQ(CurrentPlayer, 1);
+  EXPECT_EQ(AllTiles(), 225);
+  EXPECT_EQ(mwtest::ErrorBoxes.size(), 2u) << mwtest::ErrorBoxes.back();
+}
 
 }  // namespace
 }  // namespace playtest

@@ -317,6 +317,48 @@ TEST_F(RestoreTest, SavedGameComesBackWholeAndPlaysOn) {
   EXPECT_TRUE(mwtest::ErrorBoxes.empty());
 }
 
+// A save whose tile places lie far outside the window (a damaged file) is
+// refused as other damage is: its slot shows no date and a click on it
+// restores nothing, so the running game stays as it was; the sound slot
+// beside it restores, and the game plays on.
+TEST_F(RestoreTest, ASaveWhoseTilePlacesLieOutsideTheWindowIsRefused) {
+  PlayOpening();
+  if (HasFatalFailure()) return;
+  Save(1);
+  const GameSnapshot saved = GameSnapshot::Take();
+  Save(2);
+  EditSlot(Players[1].Id, 2, [](formats::TSaveRecord& r) {
+    for (formats::TImageState& t : r.TileStates) {
+      t.Left = 2147483000;
+      t.Top = -2147483000;
+    }
+  });
+  PlayOneRound();
+  if (HasFatalFailure()) return;
+  const GameSnapshot running = GameSnapshot::Take();
+
+  bool chosen = true;
+  WhileOpen = [&] {
+    vcl::test::Click(*SaveGameWindow, DrawerPoint(2).X, DrawerPoint(2).Y);
+    chosen = SaveGameWindow->ModalResult() != vcl::mrNone;
+  };
+  Restore(0);
+  WhileOpen = nullptr;
+  ASSERT_EQ(SlotCaptions.size(), 3u);
+  EXPECT_NE(SlotCaptions[0], "") << "the sound slot shows its date";
+  EXPECT_EQ(SlotCaptions[1], "") << "the damaged slot shows none";
+  EXPECT_FALSE(chosen) << "the damaged slot cannot be chosen";
+  ExpectSameGame(running, GameSnapshot::Take());
+
+  Restore(1);
+  ExpectSameGame(saved, GameSnapshot::Take());
+  PlayOneRound();
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(CurrentPlayer, 1);
+  EXPECT_EQ(GamePhase, 12);
+  EXPECT_TRUE(mwtest::ErrorBoxes.empty()) << mwtest::ErrorBoxes.front();
+}
+
 // The player's own tile of a letter takes over the laid star that stands for
 // it; the board tile is then a plain letter for good, a save and a restore
 // included, and the set keeps its number of stars.
@@ -820,6 +862,41 @@ class ComputerMoveError : public RestoreTest, public ::testing::WithParamInterfa
   }
 };
 
+// The status line as the player sees it: its three labels and their pixels
+// on the screen.
+struct StatusLine {
+  std::string text, light, dark;
+  TColor colour = 0;
+  QImage pixels;
+  std::string Words() const {
+    return U(text) + " | " + U(light) + " | " + U(dark) + " | colour " + std::to_string(colour);
+  }
+  static StatusLine Seen() {
+    vcl::Application->ProcessMessages();
+    vcl::TLabel* m = MainScreen->MainMessage;
+    return {m->Caption(), MainScreen->MainMessageLight->Caption(), MainScreen->MainMessageDark->Caption(),
+            m->Font().Color(),
+            vcl::test::ScreenImage(*MainScreen).copy(m->Left() - 1, m->Top() - 1, m->Width() + 2, m->Height() + 2)};
+  }
+};
+
+// The error box of the test's environment, seeing the status line while the
+// box is up; the environment's own box comes back afterwards.
+class ErrorBoxSeeingTheStatus {
+ public:
+  explicit ErrorBoxSeeingTheStatus(std::vector<StatusLine>& seen) {
+    vcl::SetErrorBoxHook([&seen](const std::string& text) {
+      seen.push_back(StatusLine::Seen());
+      mwtest::ErrorBoxes.push_back(text);
+    });
+  }
+  ~ErrorBoxSeeingTheStatus() {
+    vcl::SetErrorBoxHook([](const std::string& text) { mwtest::ErrorBoxes.push_back(text); });
+  }
+  ErrorBoxSeeingTheStatus(const ErrorBoxSeeingTheStatus&) = delete;
+  ErrorBoxSeeingTheStatus& operator=(const ErrorBoxSeeingTheStatus&) = delete;
+};
+
 TEST_P(ComputerMoveError, TheComputerPassesWithTheGameAsBeforeItsMoveAndThePlayerPlaysOn) {
   const ComputerErrorCase c = GetParam();
   AutoLetterChoice = true;
@@ -832,10 +909,18 @@ TEST_P(ComputerMoveError, TheComputerPassesWithTheGameAsBeforeItsMoveAndThePlaye
   // The game as the computer's move finds it, and the moment its error comes.
   GameSnapshot before;
   bool taken = false, failed = false;
+  // The status line up to the computer's move, and while the box is up.
+  StatusLine statusBefore = StatusLine::Seen();
+  std::vector<StatusLine> statusAtBox;
+  const ErrorBoxSeeingTheStatus box(statusAtBox);
   QTimer watch;
   watch.setInterval(0);
   QObject::connect(&watch, &QTimer::timeout, [&] {
-    if (!ComputerMoveRunning() || failed) return;
+    if (!ComputerMoveRunning()) {
+      if (!taken) statusBefore = StatusLine::Seen();
+      return;
+    }
+    if (failed) return;
     if (!taken) {
       before = GameSnapshot::Take();
       taken = true;
@@ -859,6 +944,13 @@ TEST_P(ComputerMoveError, TheComputerPassesWithTheGameAsBeforeItsMoveAndThePlaye
 
   ASSERT_EQ(mwtest::ErrorBoxes.size(), 1u);
   EXPECT_NE(mwtest::ErrorBoxes[0].find("DICT"), std::string::npos) << mwtest::ErrorBoxes[0];
+  // Behind the box the status line says what it said before the move, not
+  // what the undone move announced.
+  ASSERT_EQ(statusAtBox.size(), 1u);
+  const StatusLine& shown = statusAtBox[0];
+  EXPECT_TRUE(shown.Words() == statusBefore.Words())
+      << "behind the box: " << shown.Words() << "\nbefore the move: " << statusBefore.Words();
+  EXPECT_TRUE(shown.pixels == statusBefore.pixels) << "the status line on the screen";
   // Board, racks, scores, logs and tile pictures as before the move; the
   // turn is the player's.
   before.currentPlayer = 1;

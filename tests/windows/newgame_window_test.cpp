@@ -431,6 +431,38 @@ TEST_F(NewGameWindowTest, TheListDroppedByTypingLooksLikeTheArrowsAndEnterStarts
   EXPECT_EQ(Players[1].Name, Ansi("ЛЕН")) << "the name typed, as Enter without the list takes it";
 }
 
+// The profile of the player before the change cannot be written (a folder
+// where it belongs): every name typed raises the box, and the list dropped by
+// typing is closed before it, so the box takes the keys and no list is left
+// drawn. With the profile writable again the name typed starts the game.
+TEST_F(NewGameWindowTest, ABoxRaisedWhileTypingANameClosesTheDroppedListFirst) {
+  Know("ЛЕНА", "Lena1");
+  const std::filesystem::path profile = ProfileDir / rtl::Cp1251ToUtf8(ProfileFileName(Ansi("ИГРОК")));
+  std::filesystem::create_directory(profile);
+  std::vector<bool> listAtBox;
+  vcl::SetErrorBoxHook([&](const std::string& text) {
+    ErrorBoxes.push_back(text);
+    listAtBox.push_back(W().PlayerList1->AutoListShowing() || W().PlayerList1->DroppedDown() ||
+                        QApplication::activePopupWidget() != nullptr);
+  });
+  bool listAfter = false;
+  ASSERT_EQ(Open([&](vcl::TForm& f) {
+              Erase(f, *W().PlayerList1);
+              Type(f, "ле");
+              listAfter = W().PlayerList1->AutoListShowing();
+              std::filesystem::remove(profile);
+              Type(f, "на");
+              vcl::test::KeyPress(f, 13);
+            }),
+            vcl::mrYes);
+  vcl::SetErrorBoxHook([](const std::string& text) { ErrorBoxes.push_back(text); });
+  ASSERT_GE(ErrorBoxes.size(), 2u) << "one box for each letter typed while the profile could not be written";
+  for (std::size_t i = 0; i < listAtBox.size(); ++i) EXPECT_FALSE(listAtBox[i]) << "a list was open at box " << i;
+  EXPECT_TRUE(listAfter) << "typing on drops the list down again";
+  EXPECT_EQ(Players[1].Name, Ansi("ЛЕНА"));
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "no list is left over the board";
+}
+
 struct TermsCase {
   const char* limit;
   const char* text;  // UTF-8
