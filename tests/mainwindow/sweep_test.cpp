@@ -606,10 +606,9 @@ std::string BoxOf(const Operation& o) {
   return U(rtl::EInOutError(code, o.name).what());
 }
 
-// What the game does by its own rules, and one finding not mended yet: a
-// play whose failed operation matches an entry (a part of its file's name,
-// the step it fell in) may show what the entry names, and the row lists it
-// apart.
+// What the game does by its own rules: a play whose failed operation
+// matches an entry (a part of its file's name, the step it fell in) may show
+// what the entry names, and the row lists it apart.
 enum class Shows {
   NoBox,      // the failure reaches no box
   GameStops,  // the session's own checks fail: the game cannot go on
@@ -621,8 +620,8 @@ struct Known {
   bool later = false;  // the step and every one after it
 };
 const Known kKnown[] = {
-    // A picture that cannot be read at start-up ends the loading there, after
-    // its box: nothing is retried, so no game can start in that run.
+    // A picture that cannot be read at start-up ends the program after its
+    // box: nothing is retried, so no game can start in that run.
     {"GRAFIX\\", InStartUp, Shows::GameStops},
     // A player's portrait that cannot be read gives way to the side's default
     // portrait without a word (at start-up, in a restore, for the hall's
@@ -633,14 +632,8 @@ const Known kKnown[] = {
     {"DICT\\diction.2", InStartUp, Shows::NoBox},
     // The score's count reports nothing, its pictures included.
     {"GRAFIX\\Scr", InNewWord, Shows::NoBox, true},
-    // The burst of the computer's letters is only a picture: the undo of its
-    // move goes on without it.
-    {"GRAFIX\\ANIMATIO\\explos", InExclusion, Shows::NoBox},
     // A slot that cannot be read shows no date and cannot be chosen.
     {"save0.00", InRestoreGame, Shows::NoBox},
-    // Not mended yet: after a picture of the move button failed during a
-    // move, the button does nothing for the rest of the game.
-    {"GRAFIX\\Go!_1", InNewWord, Shows::GameStops, true},
 };
 
 bool IsKnown(const Operation& o, const std::string& fault) {
