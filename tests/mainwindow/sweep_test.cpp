@@ -5,14 +5,18 @@
 // are back, no tile is left marked, no file the game had written is lost or
 // damaged). The session is split by its steps into rows, so that ctest runs
 // the rows side by side; each row first plays the session once without a
-// failure to learn which operations fall into its steps, then plays it once
-// per operation, each play in a fresh program.
+// failure to learn which operations fall into its steps and where in the
+// game each is made, then plays it once per such place, each play in a
+// fresh program.
 #include <gtest/gtest.h>
 
+#include <QEvent>
 #include <QPoint>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
+#include <execinfo.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -30,6 +34,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/SaveRecord.h"
 #include "game/Errormes.h"
 #include "game/Procs.h"
 #include "game/Strwnd.h"
@@ -96,6 +101,7 @@ struct Operation {
   rtl::FileOp op = rtl::FileOp::Open;
   std::string name;  // the game name
   int step = 0;
+  std::size_t site = 0;  // where in the game it was made (the clean play's call stack)
   bool operator==(const Operation& o) const { return op == o.op && name == o.name; }
 };
 std::string Describe(const Operation& o) {
@@ -170,9 +176,49 @@ Placement FindCrossing() {
   const NotCounted quiet;
   return FindCrossingPlacement(1);
 }
+// Two tiles of the rack that make a word the dictionary does not hold: on an
+// empty board across the centre, else after a laid letter that has two free
+// cells behind it and nothing beside them (a failed step may have let the
+// session play a move first).
+Placement FindNewWord() {
+  const NotCounted quiet;
+  std::vector<vcl::TImage*> tiles;
+  std::vector<std::uint8_t> letters;
+  for (const TRackTile& s : Racks[1])
+    if (IsLetterCode(s.Letter)) {
+      tiles.push_back(TileImageAt(s.Image));
+      letters.push_back(s.Letter);
+    }
+  auto at = [](int x, int y) { return x < 1 || x > 15 || y < 1 || y > 15 ? kBlank : Board[x][y].Letter; };
+  const bool empty = TilesOnBoard() == 0;
+  for (std::size_t i = 0; i < tiles.size(); ++i)
+    for (std::size_t j = 0; j < tiles.size(); ++j) {
+      if (i == j) continue;
+      const std::string pair{static_cast<char>(letters[i]), static_cast<char>(letters[j])};
+      if (empty) {
+        if (!FindInDictionary(pair)) return {{tiles[i], tiles[j]}, {{8, 8}, {9, 8}}};
+        continue;
+      }
+      for (int x = 1; x <= 15; ++x)
+        for (int y = 1; y <= 15; ++y)
+          for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{0, 1}}) {
+            if (!IsLetterCode(at(x, y)) || at(x - dx, y - dy) != kBlank || at(x + 3 * dx, y + 3 * dy) != kBlank) continue;
+            bool free = true;
+            for (int k = 1; k <= 2; ++k) {
+              const int cx = x + k * dx, cy = y + k * dy;
+              free = free && cx <= 15 && cy <= 15 && Board[cx][cy].Free == 1 && at(cx, cy) == kBlank &&
+                     at(cx - dy, cy - dx) == kBlank && at(cx + dy, cy + dx) == kBlank;
+            }
+            if (free && !FindInDictionary(static_cast<char>(at(x, y)) + pair))
+              return {{tiles[i], tiles[j]}, {{x + dx, y + dy}, {x + 2 * dx, y + 2 * dy}}};
+          }
+    }
+  return {};
+}
 
 bool YesToQuestions = false;
 int HallShown = 0, GameOverShown = 0;
+bool Restored = false;
 std::function<vcl::TMenuItem*(vcl::TMenuItem&)> Choose;
 std::function<void(vcl::TForm&)> WhileInSettings;
 
@@ -192,6 +238,7 @@ void Answer(vcl::TForm& form) {
     StarWindow->SetModalResult(vcl::mrYes);
   } else if (&form == SaveGameWindow) {
     vcl::test::Click(form, 90, 60);  // the first drawer
+    if (form.Tag() == 2) Restored = form.ModalResult() == vcl::mrYes;
   } else if (&form == Options && WhileInSettings) {
     WhileInSettings(form);
   } else if (&form == SplashWindow) {
@@ -209,11 +256,32 @@ void Answer(vcl::TForm& form) {
 // The player's answer to a window, as his clicks would give it: an error
 // of a click reaches the standard box. A window still open once its close
 // handlers ran (one that keeps its edits after a failed write) is closed
-// the way the player then closes it.
+// the way the player then closes it: in this showing only, since the timer
+// runs on the real clock and the same window (the save window, opened again
+// to restore) may be showing anew when it fires.
+class Hidings : public QObject {
+ public:
+  unsigned count = 0;
+  bool eventFilter(QObject*, QEvent* e) override {
+    count += e->type() == QEvent::Hide;
+    return false;
+  }
+};
 void AnswerModal(vcl::TForm& form) {
+  // Each window's counter lives with the window (a pointer that forgets it
+  // when the window goes).
+  static std::map<const vcl::TForm*, QPointer<Hidings>> counters;
+  QPointer<Hidings>& hidings = counters[&form];
+  if (!hidings) {
+    hidings = new Hidings;
+    hidings->setParent(form.Widget());
+    form.Widget()->installEventFilter(hidings);
+  }
+  const unsigned showing = hidings->count;
   vcl::detail::Guarded([&] { Answer(form); });
-  QTimer::singleShot(20, form.Widget(), [&form] {
-    if (form.Modal() && form.ModalResult() == vcl::mrNone) form.SetModalResult(vcl::mrCancel);
+  QTimer::singleShot(20, hidings.data(), [&form, hidings = hidings.data(), showing] {
+    if (hidings->count == showing && form.Modal() && form.ModalResult() == vcl::mrNone)
+      form.SetModalResult(vcl::mrCancel);
   });
 }
 
@@ -330,14 +398,13 @@ void Play(int step) {
       Expect(GameRuns() && PlayersTurn(), "the game starts with the player");
       break;
     case InNewWord: {
-      const RackWord w = FindWord(false);
+      const Placement w = FindNewWord();
       if (w.tiles.size() != 2) {
-        Expect(false, "no unknown word in the rack");
+        Expect(false, "no place for an unknown word");
         break;
       }
       const int words = LoggedWords(1);
-      LayTile(w.tiles[0], 8, 8);
-      LayTile(w.tiles[1], 9, 8);
+      for (std::size_t i = 0; i < w.tiles.size(); ++i) LayTile(w.tiles[i], w.cells[i].first, w.cells[i].second);
       Press(MainScreen->GoButton1);
       Expect(LoggedWords(1) == words + 1, "the new word is accepted");
       break;
@@ -409,10 +476,15 @@ void Play(int step) {
       Expect(!fs::is_empty("."), "saved");
       ExpectNormalTurn("after the save");
       break;
-    case InRestoreGame:
+    case InRestoreGame: {
+      // A save that failed left no game to restore.
+      const bool saved = fs::exists(rtl::ResolveName(formats::SaveFileName(Players[1].Id, 1)));
+      Restored = false;
       Press(MainScreen->l_button);
+      if (saved) Expect(Restored, "the saved game is chosen and read");
       ExpectNormalTurn("after the restore");
       break;
+    }
     case InSettings: {
       bool shown = false;
       WhileInSettings = [&](vcl::TForm&) {
@@ -449,6 +521,16 @@ void Play(int step) {
   }
 }
 
+// The call stack of an operation: a loop over pictures, a timer's repeats or
+// the chunks of one read make the same operation at the same place again.
+std::size_t CallSite() {
+  void* frames[64];
+  const int n = backtrace(frames, 64);
+  std::size_t site = 0;
+  for (int i = 0; i < n; ++i) site = site * 1000003u ^ reinterpret_cast<std::uintptr_t>(frames[i]);
+  return site;
+}
+
 Played PlaySession(long failAt) {
   Played run;
   run.failAt = failAt;
@@ -468,7 +550,7 @@ Played PlaySession(long failAt) {
       if (vcl::TMenuItem* it = Choose(*m.Items())) it->Click();
   });
   rtl::WatchFileOperations([&](long n, rtl::FileOp op, std::string_view name) {
-    run.ops.push_back({op, rtl::ProgramRelativeName(name), run.step});
+    run.ops.push_back({op, rtl::ProgramRelativeName(name), run.step, failAt == 0 ? CallSite() : 0});
     if (n == failAt) {
       run.failedStep = run.step;
       run.before = FolderFiles();
@@ -524,37 +606,44 @@ std::string BoxOf(const Operation& o) {
   return U(rtl::EInOutError(code, o.name).what());
 }
 
-// Findings known and not mended yet: a play whose failed operation matches
-// an entry (a part of its file's name, the step it fell in or any step) may
-// show the entry's faults, and the row lists it apart.
+// What the game does by its own rules: a play whose failed operation
+// matches an entry (a part of its file's name, the step it fell in) may show
+// what the entry names, and the row lists it apart.
+enum class Shows {
+  NoBox,      // the failure reaches no box
+  GameStops,  // the session's own checks fail: the game cannot go on
+};
 struct Known {
   const char* file;
-  int step;             // -1: any step
-  const char* fault;    // the start of the faults allowed ("": any)
-  bool later = false;   // the step and every one after it
+  int step;  // -1: any step
+  Shows shows;
+  bool later = false;  // the step and every one after it
 };
 const Known kKnown[] = {
-    // A picture that cannot be read at start-up ends the loading and no game
-    // starts; one of the new-game window's own leaves the next game's word
-    // and hint refused; later, a button's picture leaves the button unusable
-    // and animations are left out without a box.
-    {"GRAFIX\\", InStartUp, ""},
-    {"GRAFIX\\newgame.bmp", InNewGame, ""},
-    {"GRAFIX\\ANIMATIO\\", InNewGame, ""},
-    {"GRAFIX\\", InNewWord, "", true},
-    // The side files of the user's lists are rebuilt at start-up without a
-    // word when that fails.
-    {"DICT\\diction.2", InStartUp, "no box"},
-    // A music file that cannot be asked for at the start of a new game.
-    {"MEDIA\\", InNewGame, ""},
-    // The save window shows a slot it cannot read as empty, without a box.
-    {"save0.00", InRestoreGame, "no box"},
+    // A picture that cannot be read at start-up ends the program after its
+    // box: nothing is retried, so no game can start in that run.
+    {"GRAFIX\\", InStartUp, Shows::GameStops},
+    // A player's portrait that cannot be read gives way to the side's default
+    // portrait without a word (at start-up, in a restore, for the hall's
+    // leader), a frame of the winner's animation to his portrait.
+    {"GRAFIX\\PLAYERS\\", -1, Shows::NoBox},
+    {"GRAFIX\\Animatio\\Yantgo", InEndOfGame, Shows::NoBox},
+    // The copy of the word list's side files at start-up is not checked.
+    {"DICT\\diction.2", InStartUp, Shows::NoBox},
+    // The score's count reports nothing, its pictures included.
+    {"GRAFIX\\Scr", InNewWord, Shows::NoBox, true},
+    // A slot that cannot be read shows no date and cannot be chosen.
+    {"save0.00", InRestoreGame, Shows::NoBox},
 };
 
 bool IsKnown(const Operation& o, const std::string& fault) {
+  const bool noBox = fault.rfind("no box ", 0) == 0;
+  const bool check = std::any_of(std::begin(kStepNames), std::end(kStepNames), [&](const char* step) {
+    return fault.rfind(std::string(step) + ": ", 0) == 0;
+  });
   for (const Known& k : kKnown)
-    if ((k.step == -1 || k.step == o.step || (k.later && o.step > k.step)) &&
-        o.name.find(k.file) != std::string::npos && fault.rfind(k.fault, 0) == 0)
+    if ((k.step == -1 || k.step == o.step || (k.later && o.step > k.step)) && o.name.find(k.file) != std::string::npos &&
+        (k.shows == Shows::NoBox ? noBox : check))
       return true;
   return false;
 }
@@ -562,7 +651,7 @@ bool IsKnown(const Operation& o, const std::string& fault) {
 // A row fails the operations of its steps; a long step is shared by several
 // rows, each taking every parts-th of its operations.
 struct Row {
-  const char* name;
+  std::string name;
   std::vector<int> steps;
   int part = 0, parts = 1;
 };
@@ -605,7 +694,7 @@ void WritePlayed(const Played& run, const std::string& file) {
   out << "step\t" << run.failedStep << "\n";
   out << "boxes\t" << run.boxes << "\n";
   for (const Operation& o : run.ops)
-    out << "op\t" << static_cast<int>(o.op) << "\t" << o.step << "\t" << Escape(o.name) << "\n";
+    out << "op\t" << static_cast<int>(o.op) << "\t" << o.step << "\t" << o.site << "\t" << Escape(o.name) << "\n";
   for (const std::string& t : run.shown) out << "shown\t" << Escape(t) << "\n";
   for (const std::string& f : run.faults) out << "fault\t" << Escape(f) << "\n";
 }
@@ -621,8 +710,9 @@ Played ReadPlayed(const std::string& file) {
     f.push_back(line.substr(at));
     if (f[0] == "step") run.failedStep = std::stoi(f[1]);
     if (f[0] == "boxes") run.boxes = std::stoul(f[1]);
-    if (f[0] == "op" && f.size() == 4)
-      run.ops.push_back({static_cast<rtl::FileOp>(std::stoi(f[1])), Unescape(f[3]), std::stoi(f[2])});
+    if (f[0] == "op" && f.size() == 5)
+      run.ops.push_back(
+          {static_cast<rtl::FileOp>(std::stoi(f[1])), Unescape(f[4]), std::stoi(f[2]), std::stoull(f[3])});
     if (f[0] == "shown") run.shown.push_back(Unescape(f[1]));
     if (f[0] == "fault") run.faults.push_back(Unescape(f[1]));
   }
@@ -698,17 +788,31 @@ TEST_P(FileSweep, EverySessionGoesOnAfterAnyOneFileOperationFails) {
 
   // SWEEP_OPERATION=<n> plays the row's session with only that operation
   // failing: a reproducer of one finding.
+  // Each place of the game that makes operations in the row's steps fails
+  // once, at its first operation: a repeat of it (the next picture of a
+  // loop, the next chunk of a read, the next tick of an animation) takes the
+  // same error path. SWEEP_EVERY=1 fails every repeat as well.
   const long only = getenv("SWEEP_OPERATION") ? std::atol(getenv("SWEEP_OPERATION")) : 0;
-  std::vector<long> plays;
+  const bool every = getenv("SWEEP_EVERY") != nullptr;
+  std::vector<long> places, plays;
+  std::set<std::pair<int, std::size_t>> seen;
+  std::size_t inSteps = 0;
   for (std::size_t i = 0; i < clean.ops.size(); ++i) {
     const Operation& o = clean.ops[i];
     const long n = static_cast<long>(i) + 1;
     if (std::find(row.steps.begin(), row.steps.end(), o.step) == row.steps.end()) continue;
-    if (n % row.parts != row.part || (only > 0 && n != only)) continue;
-    plays.push_back(n);
+    ++inSteps;
+    if (only > 0) {
+      if (n == only) plays.push_back(n);
+    } else if (every || seen.insert({o.step, o.site}).second) {
+      places.push_back(n);
+    }
   }
+  for (std::size_t k = 0; k < places.size(); ++k)
+    if (static_cast<int>(k % static_cast<std::size_t>(row.parts)) == row.part) plays.push_back(places[k]);
 
   std::map<std::string, std::vector<std::string>> classes;  // what went wrong -> the operations
+  std::vector<std::string> excused;                         // plays whose faults are all known
   std::vector<Child> running;
   std::size_t next = 0;
   while (next < plays.size() || !running.empty()) {
@@ -724,6 +828,10 @@ TEST_P(FileSweep, EverySessionGoesOnAfterAnyOneFileOperationFails) {
       // Pictures that animate on the real clock may be read a little earlier
       // or later: that play's operation was another one, so it proves nothing.
       classes["took another way before it (not counted)"].push_back(std::to_string(n));
+      std::size_t k = 0;
+      while (k < run.ops.size() && k < clean.ops.size() && run.ops[k] == clean.ops[k]) ++k;
+      std::cout << what << ": operation " << k + 1 << " was "
+                << (k < run.ops.size() ? Describe(run.ops[k]) : std::string("none")) << "\n";
       continue;
     }
     std::vector<std::string> faults = run.faults;
@@ -736,11 +844,13 @@ TEST_P(FileSweep, EverySessionGoesOnAfterAnyOneFileOperationFails) {
         faults.insert(faults.begin(), "no box \"" + box + "\"");
     }
     std::vector<std::string> unknown;
-    for (const std::string& f : faults) {
-      const bool known = IsKnown(o, f);
-      classes[(known ? "known: " : "") + f.substr(0, f.find(" ("))].push_back(std::to_string(n));
-      if (!known) unknown.push_back(f);
-    }
+    for (const std::string& f : faults)
+      if (!IsKnown(o, f)) {
+        unknown.push_back(f);
+        classes[f.substr(0, f.find(" ("))].push_back(std::to_string(n));
+      }
+    if (!faults.empty() && unknown.empty())
+      excused.push_back(what + ": " + faults.front() + (faults.size() > 1 ? " (and " + std::to_string(faults.size() - 1) + " more)" : ""));
     faults = unknown;
     EXPECT_TRUE(faults.empty()) << what << ":\n  " << [&] {
       std::string text;
@@ -750,7 +860,14 @@ TEST_P(FileSweep, EverySessionGoesOnAfterAnyOneFileOperationFails) {
       return text;
     }();
   }
-  std::cout << row.name << ": " << plays.size() << " operations failed one at a time\n";
+  // A play that went another way before its operation proves nothing about
+  // it; more than a stray one means the session itself no longer repeats.
+  const auto other = classes.find("took another way before it (not counted)");
+  EXPECT_LE(other == classes.end() ? 0u : other->second.size(), 2u) << "plays that did not repeat the clean play";
+  std::cout << row.name << ": " << inSteps << " operations in its steps at " << places.size() << " places, "
+            << plays.size() << " failed one at a time\n";
+  std::cout << "  " << excused.size() << " pass only through the known list\n";
+  for (const std::string& e : excused) std::cout << "    " << e << "\n";
   for (const auto& [fault, ops] : classes) {
     std::cout << "  " << ops.size() << "x " << fault << ":";
     for (const std::string& n : ops) std::cout << " " << n;
@@ -758,20 +875,33 @@ TEST_P(FileSweep, EverySessionGoesOnAfterAnyOneFileOperationFails) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Session, FileSweep,
-    ::testing::Values(Row{"StartUp1", {InStartUp}, 0, 4}, Row{"StartUp2", {InStartUp}, 1, 4},
-                      Row{"StartUp3", {InStartUp}, 2, 4}, Row{"StartUp4", {InStartUp}, 3, 4},
-                      Row{"NewGame1", {InNewGame}, 0, 4}, Row{"NewGame2", {InNewGame}, 1, 4},
-                      Row{"NewGame3", {InNewGame}, 2, 4}, Row{"NewGame4", {InNewGame}, 3, 4},
-                      Row{"NewWordAndComputersMove1", {InNewWord, InComputersMove}, 0, 2},
-                      Row{"NewWordAndComputersMove2", {InNewWord, InComputersMove}, 1, 2},
-                      Row{"Hint", {InHint}}, Row{"QuickLook1", {InQuickLook}, 0, 2},
-                      Row{"QuickLook2", {InQuickLook}, 1, 2}, Row{"Exchange1", {InExchange}, 0, 2},
-                      Row{"Exchange2", {InExchange}, 1, 2}, Row{"Exclusion1", {InExclusion}, 0, 2},
-                      Row{"Exclusion2", {InExclusion}, 1, 2}, Row{"SaveAndRestore", {InSaveGame, InRestoreGame}},
-                      Row{"SettingsAndEnd", {InSettings, InEndOfGame}}),
-    [](const ::testing::TestParamInfo<Row>& p) { return std::string(p.param.name); });
+// About ten places a row, so that a row stays short on a small, busy
+// machine; a sanitizer build, several times slower, splits them three times
+// finer.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kFiner = 3;
+#else
+constexpr int kFiner = 1;
+#endif
+std::vector<Row> Rows() {
+  std::vector<Row> rows;
+  auto add = [&](const std::string& name, std::vector<int> steps, int parts) {
+    parts *= kFiner;
+    for (int k = 0; k < parts; ++k) rows.push_back({name + std::to_string(k + 1), steps, k, parts});
+  };
+  add("StartUp", {InStartUp}, 10);
+  add("NewGame", {InNewGame}, 3);
+  add("NewWordAndComputersMove", {InNewWord, InComputersMove}, 4);
+  add("HintAndQuickLook", {InHint, InQuickLook}, 4);
+  add("Exchange", {InExchange}, 2);
+  add("Exclusion", {InExclusion}, 4);
+  add("SaveAndRestore", {InSaveGame, InRestoreGame}, 3);
+  add("SettingsAndEnd", {InSettings, InEndOfGame}, 4);
+  return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(Session, FileSweep, ::testing::ValuesIn(Rows()),
+                         [](const ::testing::TestParamInfo<Row>& p) { return p.param.name; });
 
 }  // namespace
 }  // namespace sweep
