@@ -90,6 +90,18 @@ class HintTest : public PlayTest {
     ASSERT_EQ(CurrentPlayer, 1);
     ASSERT_EQ(GamePhase, 12);
   }
+
+  // A round, then the options under which excluding the computer's word
+  // undoes its move and it moves again.
+  void PlayARoundToExclude() {
+    PlayOneRound();
+    ASSERT_GT(LaidWords[1][2].Word.size(), 0u) << "the computer laid a word";
+    ASSERT_FALSE(MoveImages.empty());
+    std::filesystem::remove("diction.user.del.txt");
+    DictOptions[0] = 1;
+    DictOptions[4] = 0;
+    RepeatComputerMove = true;
+  }
 };
 
 TEST_F(HintTest, FirstHintOfATurnCountsAndRepeatingItIsFree) {
@@ -430,13 +442,7 @@ TEST_F(HintTest, ExcludingAHumanWordAsksOnceListsOnceAndLeavesTheGame) {
 }
 
 TEST_F(HintTest, ExcludingTheComputersWordUndoesItsMoveAndItMovesAgain) {
-  PlayOneRound();
-  ASSERT_GT(LaidWords[1][2].Word.size(), 0u) << "the computer laid a word";
-  ASSERT_FALSE(MoveImages.empty());
-  std::filesystem::remove("diction.user.del.txt");
-  DictOptions[0] = 1;
-  DictOptions[4] = 0;
-  RepeatComputerMove = true;
+  ASSERT_NO_FATAL_FAILURE(PlayARoundToExclude());
   ShowComputerWords = true;
   HintShowDelay = 1;
   const std::string excluded = LaidWords[1][2].Word.str();
@@ -500,13 +506,7 @@ class UnreadableBurstTest : public HintTest {
 };
 
 TEST_F(UnreadableBurstTest, TheUndoGoesOnAndTheBoxNamesThePicture) {
-  PlayOneRound();
-  ASSERT_GT(LaidWords[1][2].Word.size(), 0u) << "the computer laid a word";
-  ASSERT_FALSE(MoveImages.empty());
-  std::filesystem::remove("diction.user.del.txt");
-  DictOptions[0] = 1;
-  DictOptions[4] = 0;
-  RepeatComputerMove = true;
+  ASSERT_NO_FATAL_FAILURE(PlayARoundToExclude());
   const std::string excluded = LaidWords[1][2].Word.str();
   const std::filesystem::path picture = folder_->Path() / "GRAFIX/ANIMATIO/explos2.gif";
   const std::filesystem::path kept = picture.string() + ".kept";
