@@ -17,10 +17,16 @@ namespace testcommon {
 inline constexpr int kModalLimitMs = 10000;
 
 // The hook, wrapped: every window it is asked about is watched for the rest
-// of that showing.
-std::function<void(vcl::TForm&)> Watched(std::function<void(vcl::TForm&)> hook);
+// of that showing, for limitMs.
+std::function<void(vcl::TForm&)> Watched(std::function<void(vcl::TForm&)> hook, int limitMs = kModalLimitMs);
 
 // Installs Watched(hook) as the layer's modal hook.
 void SetWatchedModalHook(std::function<void(vcl::TForm&)> hook);
+
+// How often the form's window has been hidden so far: a showing that began
+// at one count has ended once the count is past it. A timer of one showing
+// checks this, since it may fire in the next (a window opened again before
+// the events that made the timer due were handled, its hook not yet asked).
+unsigned Hidings(vcl::TForm& form);
 
 }  // namespace testcommon

@@ -10,9 +10,7 @@
 // fresh program.
 #include <gtest/gtest.h>
 
-#include <QEvent>
 #include <QPoint>
-#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -259,28 +257,11 @@ void Answer(vcl::TForm& form) {
 // the way the player then closes it: in this showing only, since the timer
 // runs on the real clock and the same window (the save window, opened again
 // to restore) may be showing anew when it fires.
-class Hidings : public QObject {
- public:
-  unsigned count = 0;
-  bool eventFilter(QObject*, QEvent* e) override {
-    count += e->type() == QEvent::Hide;
-    return false;
-  }
-};
 void AnswerModal(vcl::TForm& form) {
-  // Each window's counter lives with the window (a pointer that forgets it
-  // when the window goes).
-  static std::map<const vcl::TForm*, QPointer<Hidings>> counters;
-  QPointer<Hidings>& hidings = counters[&form];
-  if (!hidings) {
-    hidings = new Hidings;
-    hidings->setParent(form.Widget());
-    form.Widget()->installEventFilter(hidings);
-  }
-  const unsigned showing = hidings->count;
+  const unsigned showing = testcommon::Hidings(form);
   vcl::detail::Guarded([&] { Answer(form); });
-  QTimer::singleShot(20, hidings.data(), [&form, hidings = hidings.data(), showing] {
-    if (hidings->count == showing && form.Modal() && form.ModalResult() == vcl::mrNone)
+  QTimer::singleShot(20, form.Widget(), [&form, showing] {
+    if (testcommon::Hidings(form) == showing && form.Modal() && form.ModalResult() == vcl::mrNone)
       form.SetModalResult(vcl::mrCancel);
   });
 }
@@ -744,8 +725,10 @@ Child StartPlay(long failAt, const fs::path& work) {
   argv = {self.data(), arg.data(), nullptr};
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, c.err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  // The child's test output too: a failure of its own (a window left open)
+  // is told there.
+  posix_spawn_file_actions_addopen(&actions, 1, c.err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_adddup2(&actions, 1, 2);
   if (posix_spawn(&c.pid, self.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0) c.pid = -1;
   posix_spawn_file_actions_destroy(&actions);
   return c;
@@ -757,11 +740,17 @@ Played FinishPlay(const Child& c) {
   if (c.pid < 0 || waitpid(c.pid, &status, 0) != c.pid) status = -1;
   Played run = ReadPlayed(c.out);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    // From the child's first failure on, else its last lines.
     std::ifstream in(c.err);
-    std::string tail, line;
-    while (std::getline(in, line))
-      if (line.find("plugin does not support") == std::string::npos) tail = tail.size() > 1500 ? line : tail + line + "\n";
-    run.faults.push_back("the program ended badly (status " + std::to_string(status) + "):\n" + tail);
+    std::string tail, failure, line;
+    while (std::getline(in, line)) {
+      if (line.find("plugin does not support") != std::string::npos) continue;
+      if (failure.empty() && line.find("Failure") != std::string::npos) failure = "\n";
+      if (!failure.empty() && failure.size() < 3000) failure += line + "\n";
+      tail = tail.size() > 1500 ? line : tail + line + "\n";
+    }
+    run.faults.push_back("the program ended badly (status " + std::to_string(status) + "):\n" +
+                         (failure.empty() ? tail : failure));
   }
   return run;
 }

@@ -8,4 +8,5 @@ lexaro_test(vcl_tests
     ${CMAKE_CURRENT_LIST_DIR}/vcl_modal_tests.cpp
     ${CMAKE_CURRENT_LIST_DIR}/vcl_picture_tests.cpp
     ${CMAKE_CURRENT_LIST_DIR}/vcl_window_tests.cpp
+    ${CMAKE_SOURCE_DIR}/tests/common/ModalWatchdog.cpp
   LIBS lexaro_vcl lexaro_win)

@@ -8,9 +8,12 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/rtl/Cp1251.h"
@@ -18,6 +21,7 @@
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/WinCtrls.h"
 #include "platform/vcl/TestSupport.h"
+#include "tests/common/ModalWatchdog.h"
 #include "vcl_env.h"
 
 using namespace vcl;
@@ -394,6 +398,36 @@ TEST(MenuBar, TheKeyOfAMenuOfTheBarOpensThatMenu) {
   m.game->SetEnabled(true);
   Application->ProcessMessages();
   EXPECT_EQ(press(VK_F1), popupOf("Игра"));
+}
+
+// The tests' watch over a modal window: a window its hook left open is
+// failed and cancelled; the watch of a showing that was answered is no
+// fault of the next showing, also when that opens before the watch's time
+// was seen to pass (the program busy meanwhile, handling no events).
+TEST(ModalWatchdog, CancelsAWindowLeftOpenAndOnlyInItsOwnShowing) {
+  constexpr int kLimit = 200;
+  Dialog dialog(Application);
+  dialog.SetName("Dialog");
+  EXPECT_NONFATAL_FAILURE(
+      {
+        SetModalHook(testcommon::Watched([](TForm&) {}, kLimit));
+        EXPECT_EQ(dialog.ShowModal(), mrCancel);
+      },
+      "the window Dialog was left open");
+  EXPECT_FALSE(dialog.Visible());
+
+  int asked = 0;
+  SetModalHook(testcommon::Watched(
+      [&](TForm& f) {
+        ++asked;
+        f.SetModalResult(mrOk);
+      },
+      kLimit));
+  EXPECT_EQ(dialog.ShowModal(), mrOk);
+  std::this_thread::sleep_for(std::chrono::milliseconds(2 * kLimit));
+  EXPECT_EQ(dialog.ShowModal(), mrOk) << "the first showing's watch cancelled the second";
+  EXPECT_EQ(asked, 2);
+  SetModalHook({});
 }
 
 }  // namespace
