@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <cerrno>
 #include <execinfo.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -737,7 +738,13 @@ Child StartPlay(long failAt, const fs::path& work) {
 // The play's result; a program that did not finish is a fault of its own.
 Played FinishPlay(const Child& c) {
   int status = 0;
-  if (c.pid < 0 || waitpid(c.pid, &status, 0) != c.pid) status = -1;
+  // A signal this program handles breaks off the wait, not the child.
+  pid_t waited = -1;
+  if (c.pid >= 0) {
+    do waited = waitpid(c.pid, &status, 0);
+    while (waited < 0 && errno == EINTR);
+  }
+  if (waited != c.pid) status = -1;
   Played run = ReadPlayed(c.out);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
     // From the child's first failure on, else its last lines.
