@@ -193,6 +193,8 @@ struct CutPictureCase {
   int keep;  // bytes kept; 0: half the file
 };
 
+void PrintTo(const CutPictureCase& c, std::ostream* os) { *os << c.file; }
+
 class CutStartupPicture : public Startup, public ::testing::WithParamInterface<CutPictureCase> {};
 
 // A start-up picture cut short is refused as a file that is no picture at

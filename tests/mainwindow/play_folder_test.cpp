@@ -207,6 +207,8 @@ struct UnreadablePicture {
   int keep;  // below zero: a folder in its place; else the file cut to so many bytes (0: to half)
 };
 
+void PrintTo(const UnreadablePicture& c, std::ostream* os) { *os << c.file << ' ' << c.keep; }
+
 class UnreadablePictureTest : public OwnPicturesTest, public ::testing::WithParamInterface<UnreadablePicture> {};
 
 TEST_P(UnreadablePictureTest, TheStartMenuComesBackAndTheNextGamePlays) {

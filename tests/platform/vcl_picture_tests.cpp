@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <QWidget>
+#include <cstring>
 
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Forms.h"
@@ -111,6 +112,7 @@ QByteArray BmpOf(const QImage& image) {
 // Green and red by turns, in two colours a picture of any depth holds.
 QImage RedGreen(QImage::Format format) {
   QImage image(5, 4, format);
+  std::memset(image.bits(), 0, static_cast<std::size_t>(image.sizeInBytes()));  // a row's padding too, which Qt writes
   if (image.depth() <= 8) image.setColorTable({qRgb(0, 255, 0), qRgb(255, 0, 0)});
   for (int y = 0; y < 4; ++y)
     for (int x = 0; x < 5; ++x) {
@@ -156,6 +158,8 @@ struct CutCase {
   QByteArray (*whole)();
   int keep;  // bytes kept; below zero, bytes taken off the end
 };
+
+void PrintTo(const CutCase& c, std::ostream* os) { *os << c.name; }
 
 class CutShortPicture : public PictureFixture, public ::testing::WithParamInterface<CutCase> {};
 
