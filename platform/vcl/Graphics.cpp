@@ -348,7 +348,7 @@ bool BmpCutShort(const QByteArray& d) {
   if (compression == 2 && bits == 4) return RunsCutShort(d, at, rows, true);
   if (compression != 0 && !masks) return false;
   const std::int64_t stride = (width * bits + 31) / 32 * 4;
-  return at + stride * rows > size;
+  return at > size || rows > (size - at) / stride;  // the rows' bytes, counted without overflow
 }
 
 // Every block the file begins, the image data above all, ends inside it.
