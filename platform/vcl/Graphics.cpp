@@ -281,8 +281,12 @@ namespace {
 // written (whatever the heap held shows), the GIF reader the frame as far as
 // its data went. So the file is measured against what its own headers ask for.
 
-std::uint8_t At(const QByteArray& d, std::int64_t at) { return static_cast<std::uint8_t>(d[static_cast<qsizetype>(at)]); }
-std::uint32_t Le16(const QByteArray& d, std::int64_t at) { return At(d, at) | static_cast<std::uint32_t>(At(d, at + 1)) << 8; }
+std::uint8_t At(const QByteArray& d, std::int64_t at) {
+  return static_cast<std::uint8_t>(d[static_cast<qsizetype>(at)]);
+}
+std::uint32_t Le16(const QByteArray& d, std::int64_t at) {
+  return At(d, at) | static_cast<std::uint32_t>(At(d, at + 1)) << 8;
+}
 std::uint32_t Le32(const QByteArray& d, std::int64_t at) { return Le16(d, at) | Le16(d, at + 2) << 16; }
 
 // Run-length coded rows, walked as the reader walks them: the file must hold

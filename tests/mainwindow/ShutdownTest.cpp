@@ -599,7 +599,8 @@ TEST_P(StartupBoxOnADesktop, ShowsAboveTheSplashAndTheGameGoesOnAfterIt) {
   const std::string sizes = property(box, "WM_NORMAL_HINTS");
   const auto sizeAfter = [&](const std::string& label) {
     const std::size_t at = sizes.find(label);
-    return at == std::string::npos ? std::string("none") : sizes.substr(at + label.size(), sizes.find('\n', at) - at - label.size());
+    if (at == std::string::npos) return std::string("none");
+    return sizes.substr(at + label.size(), sizes.find('\n', at) - at - label.size());
   };
   EXPECT_NE(sizeAfter("minimum size: "), "none") << sizes;
   EXPECT_EQ(sizeAfter("minimum size: "), sizeAfter("maximum size: ")) << sizes;

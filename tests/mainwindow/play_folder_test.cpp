@@ -252,11 +252,13 @@ TEST_P(UnreadablePictureTest, TheStartMenuComesBackAndTheNextGamePlays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, UnreadablePictureTest,
-                         ::testing::Values(UnreadablePicture{"LETTERS/D1.bmp", -1}, UnreadablePicture{"newgame.bmp", -1},
+                         ::testing::Values(UnreadablePicture{"LETTERS/D1.bmp", -1},
+                                           UnreadablePicture{"newgame.bmp", -1},
                                            UnreadablePicture{"ANIMATIO/V_Button.gif", -1},
                                            UnreadablePicture{"ANIMATIO/X_Button.gif", -1},
                                            // cut short: in the rows of a letter or of the window, in a GIF's data
-                                           UnreadablePicture{"LETTERS/D1.bmp", 0}, UnreadablePicture{"LETTERS/1.bmp", 0},
+                                           UnreadablePicture{"LETTERS/D1.bmp", 0},
+                                           UnreadablePicture{"LETTERS/1.bmp", 0},
                                            UnreadablePicture{"newgame.bmp", 0},
                                            UnreadablePicture{"ANIMATIO/X_Button.gif", 0}),
                          [](const auto& p) {
