@@ -31,11 +31,20 @@ bool IsComputerName(std::string_view name) {
   return false;
 }
 
-// An entry of a list, an index past its end reading as empty.
+// The entry of the known player a typed name stands for, -1 for none. Names
+// are stored in upper case, so a name typed in any letter case is the player
+// it spells; an empty text names nobody.
+int KnownEntry(const vcl::TComboBox* list, std::string_view text) {
+  if (text.empty()) return -1;
+  for (int i = 0; i < list->ItemCount() && i < kKnownPlayers; ++i)
+    if (rtl::AnsiSameText(list->Item(i), text)) return i;
+  return -1;
+}
+
+// Whether a name is one of the list's, an empty name counting as held (an
+// entry past the end reads as empty): it is never registered.
 bool ListHolds(const vcl::TComboBox* list, const std::string& text) {
-  for (int i = 0; i < kKnownPlayers; ++i)
-    if (list->Item(i) == text) return true;
-  return false;
+  return text.empty() || KnownEntry(list, text) >= 0;
 }
 
 int FirstFreeKnownPlayer() {
@@ -429,10 +438,16 @@ void TNewGameWindow::FormActivate(vcl::TObject*) {
   }
   PlayerList1->SetText(Players[1].Name.str());
   PlayerList2->SetText(Players[2].Name.str());
-  PlayerList2->SetEnabled(GameMode != 0);
   PlayerList2->SetItems(PlayerList1->Items());
   PlayerList1->SetItemIndex(PlayerList1->IndexOf(Players[1].Name.str()));
   PlayerList2->SetItemIndex(PlayerList2->IndexOf(Players[2].Name.str()));
+  ShowOptions();
+}
+
+// What a player's profile may change, shown again once one is read: the
+// names in the lists are the players' own and stay as typed.
+void TNewGameWindow::ShowOptions() {
+  PlayerList2->SetEnabled(GameMode != 0);
   ShowStrength();
   SetupButton1->SetVisible(GameMode != 1);
   ShowGameTerms();
@@ -496,10 +511,8 @@ bool TNewGameWindow::NamesAccepted() {
 void TNewGameWindow::V_ButtonClick(vcl::TObject*) {
   if (!NamesAccepted()) return;
   RegisterNewPlayers();
-  for (int i = 0; i < PlayerList1->ItemCount() && i < kKnownPlayers; ++i)
-    if (PlayerList1->Item(i) == PlayerList1->Text()) Players[1] = KnownPlayers[i + 1];
-  for (int i = 0; i < PlayerList2->ItemCount() && i < kKnownPlayers; ++i)
-    if (PlayerList2->Item(i) == PlayerList2->Text()) Players[2] = KnownPlayers[i + 1];
+  if (const int i = KnownEntry(PlayerList1, PlayerList1->Text()); i >= 0) Players[1] = KnownPlayers[i + 1];
+  if (const int i = KnownEntry(PlayerList2, PlayerList2->Text()); i >= 0) Players[2] = KnownPlayers[i + 1];
   if (PlayerList1->Text().empty()) {
     Players[1].Name = Ansi("ИГРОК");
     Players[1].Id = 0;
@@ -573,7 +586,7 @@ void TNewGameWindow::ChoosePortrait(int player) {
   // The entry of the name typed, none for a new name: the new player takes
   // the portrait from the frame when he is registered.
   vcl::TComboBox* list = player == 1 ? PlayerList1 : PlayerList2;
-  const int index = list->ItemIndex();
+  const int index = KnownEntry(PlayerList1, list->Text());
   if (index >= 0 && index < kKnownPlayers) KnownPlayers[index + 1].Portrait = rtl::Cut(name, kPortraitLength);
   const std::string file = FindPortrait(name);
   // The chooser offers only pictures it found; one gone since is an error.
@@ -590,12 +603,7 @@ void TNewGameWindow::Image2MouseMove(vcl::TObject*, vcl::TShiftState, int, int) 
 void TNewGameWindow::KnownPlayerChanged(int player) {
   vcl::TComboBox* list = player == 1 ? PlayerList1 : PlayerList2;
   vcl::TImage* frame = player == 1 ? Shadow1 : Shadow2;
-  const std::string text = list->Text();
-  int match = -1;
-  if (!text.empty()) {
-    for (int i = 0; i < PlayerList1->ItemCount() && i < kKnownPlayers && match < 0; ++i)
-      if (PlayerList1->Item(i) == text) match = i;
-  }
+  const int match = KnownEntry(PlayerList1, list->Text());
   if (match < 0) {
     frame->SetHint(player == 1 ? kDefaultPortrait1 : kDefaultPortrait2);
     ShowPortrait(player, player == 1 ? kDefaultPicture1 : kDefaultPicture2);
@@ -613,7 +621,7 @@ void TNewGameWindow::KnownPlayerChanged(int player) {
   }
   if (player != 1) return;
   Players[1] = known;
-  if (LoadPlayerProfile(known.Name.view())) FormActivate(this);
+  if (LoadPlayerProfile(known.Name.view())) ShowOptions();
 }
 
 void TNewGameWindow::PlayerList1Change(vcl::TObject*) {

@@ -75,6 +75,7 @@ class TNewGameWindow : public vcl::TForm {
   void ChoosePortrait(int player);
   void KnownPlayerChanged(int player);
   void ShowStrength();
+  void ShowOptions();
   void PressSetupButton(vcl::TImage* button);
   void ShowPortrait(int player, const std::string& file);
   bool NamesAccepted();

@@ -30,30 +30,7 @@ class NewGameWindowTest : public ::testing::Test {
 
   TNewGameWindow& W() { return *NewGameWindow; }
 
-  // Opens the window as the new-game command does and runs the player's
-  // steps in it; returns its modal result.
-  int Open(Step player) {
-    Queue([player = std::move(player)](vcl::TForm& f) {
-      player(f);
-      // A window the steps left open would wait for a player for ever.
-      if (f.ModalResult() == vcl::mrNone) {
-        ADD_FAILURE() << "the new-game window is still open";
-        f.SetModalResult(vcl::mrCancel);
-      }
-    });
-    return ShowNewGameWindow();
-  }
-
-  // Registers a known player at the next free entry, as an earlier game did.
-  static void Know(const char* utf8Name, const char* portrait) {
-    for (int k = 1; k <= 20; ++k) {
-      if (!KnownPlayers[k].Name.empty()) continue;
-      KnownPlayers[k].Name = Ansi(utf8Name);
-      KnownPlayers[k].Portrait = portrait;
-      KnownPlayers[k].Id = static_cast<std::uint8_t>(100 + k - 1);
-      return;
-    }
-  }
+  static int Open(Step player) { return OpenNewGame(std::move(player)); }
 
   static std::vector<std::string> RestoreItems() {
     std::vector<std::string> items;
