@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QWidget>
 #include <filesystem>
 
@@ -221,11 +222,17 @@ INSTANTIATE_TEST_SUITE_P(Chosen, ProfileReadTest,
 // ---- a box raised while a name list is dropped ----
 
 // The previous first player's profile cannot be written: each letter typed
-// in the first list raises the box. The box, drawn over a list that typing
-// dropped, takes the player's keys: Enter closes it and nothing else, no name
-// is registered while it is up. Then the player plays on: the box closes,
-// the profile is writable again, and Enter starts the game with the name.
-TEST_F(NamesTest, ABoxOverADroppedListTakesTheKeys) {
+// in the first list raises the box. The box, raised over a list that typing
+// dropped, takes the player's keys: a letter changes no name, Enter closes
+// the box and nothing else, no name is registered while it is up. Then the
+// player plays on: the profile is writable again, and Enter starts the game
+// with the name. Under a window manager the keyboard focus may stay on the
+// list under the box (the list closed for it had taken the keyboard); the
+// keys then still reach the list first.
+class BoxOverAList : public NamesTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(BoxOverAList, TakesTheKeys) {
+  const bool focusLeftOnList = GetParam();
   Know("ЛЕНА", "Lena1");
   Know("ЛЕВ", "Dima1");
   Players[1] = KnownPlayers[1];
@@ -240,24 +247,27 @@ TEST_F(NamesTest, ABoxOverADroppedListTakesTheKeys) {
     bool tookEnter = false;
     bool listShowing = false;
     int knownWhileUp = 0;
-    std::string typedWhileUp;
+    std::string nameWhileUp;
+    int resultWhileUp = 0;
   };
   std::vector<Box> boxes;
   auto answer = [&](vcl::TForm& box) {
     Box b;
     b.text = vcl::test::MessageBoxText(box);
     b.listShowing = QApplication::activePopupWidget() != nullptr;
+    KeepActive();
+    if (focusLeftOnList) W().PlayerList1->Combo()->setFocus();
     // A letter and Enter, where the keyboard sends them.
-    vcl::test::KeyPress(box, static_cast<char>(0xE9));  // й
-    b.typedWhileUp = W().PlayerList1->Text();
-    vcl::test::KeyPress(box, 13);
+    vcl::test::TypeKey('J');
+    b.nameWhileUp = W().PlayerList1->Text();
+    vcl::test::TypeKey(vcl::VK_RETURN);
     b.tookEnter = box.ModalResult() != vcl::mrNone;
     b.knownWhileUp = KnownCount();
+    b.resultWhileUp = W().ModalResult();
     if (!b.tookEnter) vcl::test::ClickMessageBoxOk(box);
     boxes.push_back(b);
   };
   std::string afterBoxes;
-  int resultWhileDenied = 0;
   ASSERT_EQ(OpenNewGame([&](vcl::TForm& f) {
               Erase(f, *W().PlayerList1);
               denied = true;
@@ -266,7 +276,6 @@ TEST_F(NamesTest, ABoxOverADroppedListTakesTheKeys) {
               Queue(answer);
               Type(f, "е");
               afterBoxes = W().PlayerList1->Text();
-              resultWhileDenied = f.ModalResult();
               denied = false;
               Type(f, "в");
               vcl::test::KeyPress(f, 13);
@@ -278,15 +287,18 @@ TEST_F(NamesTest, ABoxOverADroppedListTakesTheKeys) {
     EXPECT_FALSE(b.listShowing) << "no list over the box";
     EXPECT_TRUE(b.tookEnter) << "Enter closed the box";
     EXPECT_EQ(b.knownWhileUp, 2) << "nobody registered while the box was up";
+    EXPECT_EQ(b.resultWhileUp, vcl::mrNone) << "the game did not start under the box";
   }
-  EXPECT_EQ(boxes[0].typedWhileUp, Ansi("л")) << "the letter went to the box";
-  EXPECT_EQ(boxes[1].typedWhileUp, Ansi("ле"));
+  EXPECT_EQ(boxes[0].nameWhileUp, Ansi("л")) << "the keys went to the box";
+  EXPECT_EQ(boxes[1].nameWhileUp, Ansi("ле"));
   EXPECT_EQ(afterBoxes, Ansi("ле"));
-  EXPECT_EQ(resultWhileDenied, vcl::mrNone) << "the game did not start under the box";
   EXPECT_EQ(Players[1], KnownPlayers[2]) << "ЛЕВ starts";
   EXPECT_EQ(KnownCount(), 2);
   EXPECT_EQ(N5->Count(), 0);
   EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "no list is left over the board";
 }
+
+INSTANTIATE_TEST_SUITE_P(Focus, BoxOverAList, ::testing::Values(false, true),
+                         [](const auto& row) { return std::string(row.param ? "LeftOnTheList" : "InTheBox"); });
 
 }  // namespace
