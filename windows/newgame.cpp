@@ -305,6 +305,7 @@ int ShowNewGameWindow() {
   if (ShadowForm) ShadowForm->Show();
   const int result = w->ShowModal();
   if (ShadowForm) ShadowForm->Hide();
+
   // A window that could not load its own pictures closed at once; the
   // new-game command ends with its error, as for the frame pictures above.
   if (std::exception_ptr error = w->TakeShowError()) std::rethrow_exception(error);
@@ -466,6 +467,18 @@ void TNewGameWindow::FormPaint(vcl::TObject*) {
 void TNewGameWindow::FormClose(vcl::TObject*, vcl::TCloseAction&) {
   delete newGameBitmap_;
   newGameBitmap_ = nullptr;
+  // Cancelled, the window leaves the players as they are (the first one as
+  // the last known name typed), each with the portrait a pick may have
+  // given him in the known players' table; their pictures follow them, not
+  // the faces of names typed and given up, which the next opening would
+  // show over the portraits the game then starts with.
+  if (ModalResult() != vcl::mrYes && !showError_) {
+    for (int p = 1; p <= 2; ++p) {
+      if (const int i = KnownEntry(PlayerList1, Players[p].Name.view()); i >= 0)
+        Players[p].Portrait = KnownPlayers[i + 1].Portrait;
+      ShowKnownPortrait(p, Players[p].Portrait.str());
+    }
+  }
 }
 
 // Whether a window opened over this one (the error box a change of a name
@@ -587,6 +600,17 @@ void TNewGameWindow::ShowPortrait(int player, const std::string& file) {
   (player == 1 ? Image1 : Image2)->Picture().Assign(picture);
 }
 
+void TNewGameWindow::ShowKnownPortrait(int player, const std::string& portrait) {
+  const std::string file = FindPortrait(portrait);
+  try {
+    if (file.empty()) throw vcl::EFOpenError(portrait);
+    ShowPortrait(player, file);
+  } catch (const vcl::Exception&) {
+    // A known player of either side whose picture is gone shows the first default.
+    ShowPortrait(player, kDefaultPicture1);
+  }
+}
+
 void TNewGameWindow::ChoosePortrait(int player) {
   vcl::TImage* frame = player == 1 ? Shadow1 : Shadow2;
   frame->Hide();
@@ -609,10 +633,18 @@ void TNewGameWindow::ChoosePortrait(int player) {
   // the portrait from the frame when he is registered.
   vcl::TComboBox* list = player == 1 ? PlayerList1 : PlayerList2;
   const int index = KnownEntry(PlayerList1, list->Text());
-  if (index >= 0 && index < kKnownPlayers) KnownPlayers[index + 1].Portrait = rtl::Cut(name, kPortraitLength);
+  if (index >= 0) KnownPlayers[index + 1].Portrait = rtl::Cut(name, kPortraitLength);
   const std::string file = FindPortrait(name);
   // The chooser offers only pictures it found; one gone since is an error.
   ShowPortrait(player, file.empty() ? "GRAFIX\\PLAYERS\\" + name + ".bmp" : file);
+  // The other list naming the same known player shows him with it too (the
+  // confirmation refuses the two equal names, a change of either keeps it).
+  const int other = 3 - player;
+  vcl::TComboBox* otherList = other == 1 ? PlayerList1 : PlayerList2;
+  if (index >= 0 && otherList->Enabled() && KnownEntry(PlayerList1, otherList->Text()) == index) {
+    (other == 1 ? Shadow1 : Shadow2)->SetHint(name);
+    ShowPortrait(other, file.empty() ? "GRAFIX\\PLAYERS\\" + name + ".bmp" : file);
+  }
 }
 
 void TNewGameWindow::Image1Click(vcl::TObject*) { ChoosePortrait(1); }
@@ -633,22 +665,20 @@ void TNewGameWindow::KnownPlayerChanged(int player) {
   }
   const TPlayer known = KnownPlayers[match + 1];
   frame->SetHint(known.Portrait.str());
-  const std::string file = FindPortrait(known.Portrait.view());
-  try {
-    if (file.empty()) throw vcl::EFOpenError(known.Portrait.str());
-    ShowPortrait(player, file);
-  } catch (const vcl::Exception&) {
-    // A known player of either side whose picture is gone shows the first default.
-    ShowPortrait(player, kDefaultPicture1);
-  }
+  ShowKnownPortrait(player, known.Portrait.str());
   if (player != 1) return;
   Players[1] = known;
   if (LoadPlayerProfile(known.Name.view())) ShowOptions();
 }
 
+// A list that loses the focus as the window closes may still complete its
+// text to an entry's spelling: no player changed a name then.
 void TNewGameWindow::PlayerList1Change(vcl::TObject*) {
+  if (!Visible()) return;
   SavePlayerProfile(Players[1].Name.view());
   KnownPlayerChanged(1);
 }
 
-void TNewGameWindow::PlayerList2Change(vcl::TObject*) { KnownPlayerChanged(2); }
+void TNewGameWindow::PlayerList2Change(vcl::TObject*) {
+  if (Visible()) KnownPlayerChanged(2);
+}

@@ -79,6 +79,7 @@ class TNewGameWindow : public vcl::TForm {
   void ShowOptions();
   void PressSetupButton(vcl::TImage* button);
   void ShowPortrait(int player, const std::string& file);
+  void ShowKnownPortrait(int player, const std::string& portrait);
   bool NamesAccepted();
   bool CoveredByModal() const;
   vcl::TBitmap* newGameBitmap_ = nullptr;
