@@ -219,6 +219,98 @@ INSTANTIATE_TEST_SUITE_P(Chosen, ProfileReadTest,
                          ::testing::Values(ProfileRow{"Typed", false}, ProfileRow{"ByArrowKeys", true}),
                          [](const auto& row) { return std::string(row.param.label); });
 
+// ---- a cancelled window and portraits ----
+
+// A portrait picked for a known player is his on both sides of the window,
+// also after a cancel, and at the next opening and its start.
+TEST_F(NamesTest, APortraitPickedForAKnownPlayerIsHisOnBothSidesAndAfterACancel) {
+  GameMode = 1;
+  Know("ДИМА", "Dima1");
+  Know("ЛЕНА", "Lena1");
+  Players[1] = KnownPlayers[1];
+  Players[2] = KnownPlayers[2];
+  const vcl::TImage* bory = nullptr;
+  for (const vcl::TImage* p : ImageScreen->Portraits())
+    if (!bory && p->Hint() == "Bory1") bory = p;
+  ASSERT_NE(bory, nullptr);
+  std::string frame2;
+  bool shown2 = false;
+  ASSERT_EQ(OpenNewGame([&](vcl::TForm& f) {
+              Erase(f, *W().PlayerList1);
+              Type(f, "лена");
+              Queue([&](vcl::TForm& chooser) { ClickOn(chooser, *bory); });
+              ClickOn(f, *W().Image1);
+              frame2 = W().Shadow2->Hint();
+              shown2 = Shows(W().Image2, "Bory1");
+              vcl::test::KeyPress(f, 27);
+            }),
+            vcl::mrNo);
+  EXPECT_EQ(frame2, "Bory1");
+  EXPECT_TRUE(shown2);
+  EXPECT_EQ(KnownPlayers[2].Portrait, "Bory1");
+  EXPECT_EQ(Players[1], KnownPlayers[2]) << "the known name typed stays the first player";
+  EXPECT_EQ(Players[2], KnownPlayers[2]);
+  vcl::TBitmap b;
+  b.LoadFromFile("GRAFIX\\PLAYERS\\Bory1.bmp");
+  EXPECT_TRUE(Player1Picture->Bitmap().Image() == b.Image());
+  EXPECT_TRUE(Player2Picture->Bitmap().Image() == b.Image());
+
+  W().SetBounds(0, 0, W().Width(), W().Height());
+  bool reopenedShows = false;
+  ASSERT_EQ(OpenNewGame([&](vcl::TForm& f) {
+              reopenedShows = W().Shadow2->Hint() == "Bory1" && Shows(W().Image2, "Bory1");
+              Erase(f, *W().PlayerList1);
+              Type(f, "ДИМА");
+              vcl::test::KeyPress(f, 13);
+            }),
+            vcl::mrYes);
+  EXPECT_TRUE(reopenedShows);
+  EXPECT_EQ(Players[2], KnownPlayers[2]);
+  EXPECT_EQ(Players[1], KnownPlayers[1]);
+}
+
+// A name typed and given up: cancelled, the second player and his picture
+// are those of the last game, even when the list, losing the focus as the
+// window closes, takes the spelling of the known name typed.
+TEST_F(NamesTest, ANameGivenUpChangesNoPlayerOnceTheWindowCloses) {
+  GameMode = 1;
+  Know("ЛЕНА", "Lena1");
+  Players[2].Name = Ansi("ИГРОК 2");
+  Players[2].Portrait = "Miva1";
+  Player2Picture->LoadFromFile("GRAFIX\\PLAYERS\\Miva1.bmp");
+  bool lenaShown = false;
+  ASSERT_EQ(OpenNewGame([&](vcl::TForm& f) {
+              Erase(f, *W().PlayerList2);
+              Type(f, "лена");
+              lenaShown = Shows(W().Image2, "Lena1");
+              // The first Esc closes the list typing dropped, the second the window.
+              EXPECT_TRUE(W().PlayerList2->AutoListShowing());
+              vcl::test::KeyPress(f, 27);
+              vcl::test::KeyPress(f, 27);
+            }),
+            vcl::mrNo);
+  EXPECT_TRUE(lenaShown);
+  EXPECT_EQ(Players[2].Name, Ansi("ИГРОК 2"));
+  vcl::TBitmap miva;
+  miva.LoadFromFile("GRAFIX\\PLAYERS\\Miva1.bmp");
+  EXPECT_TRUE(Player2Picture->Bitmap().Image() == miva.Image());
+
+  // The same in the first list writes no profile once the window is closed
+  // (ЛЕНА's could not be written: there would be a box over the board).
+  const std::string lena = ProfileFileName(Ansi("ЛЕНА"));
+  rtl::DenyFileOperations([&](rtl::FileOp, std::string_view name) { return name.ends_with(lena); });
+  W().SetBounds(0, 0, W().Width(), W().Height());
+  ASSERT_EQ(OpenNewGame([&](vcl::TForm& f) {
+              Erase(f, *W().PlayerList1);
+              Type(f, "лена");
+              vcl::test::KeyPress(f, 27);
+              vcl::test::KeyPress(f, 27);
+            }),
+            vcl::mrNo);
+  EXPECT_EQ(Players[1], KnownPlayers[1]);
+  EXPECT_TRUE(ErrorBoxes.empty()) << ErrorBoxes.front();
+}
+
 // ---- a box raised while a name list is dropped ----
 
 // The previous first player's profile cannot be written: each letter typed
