@@ -305,7 +305,6 @@ int ShowNewGameWindow() {
   if (ShadowForm) ShadowForm->Show();
   const int result = w->ShowModal();
   if (ShadowForm) ShadowForm->Hide();
-
   // A window that could not load its own pictures closed at once; the
   // new-game command ends with its error, as for the frame pictures above.
   if (std::exception_ptr error = w->TakeShowError()) std::rethrow_exception(error);
