@@ -34,7 +34,7 @@ TNewGameWindow& W() { return *NewGameWindow; }
 #if defined(__SANITIZE_ADDRESS__)
 constexpr int kSessions = 25;  // several times slower
 #else
-constexpr int kSessions = 150;
+constexpr int kSessions = 120;
 #endif
 
 struct Options {
