@@ -31,11 +31,20 @@ bool IsComputerName(std::string_view name) {
   return false;
 }
 
-// An entry of a list, an index past its end reading as empty.
+// The entry of the known player a typed name stands for, -1 for none. Names
+// are stored in upper case, so a name typed in any letter case is the player
+// it spells; an empty text names nobody.
+int KnownEntry(const vcl::TComboBox* list, std::string_view text) {
+  if (text.empty()) return -1;
+  for (int i = 0; i < list->ItemCount() && i < kKnownPlayers; ++i)
+    if (rtl::AnsiSameText(list->Item(i), text)) return i;
+  return -1;
+}
+
+// Whether a name is one of the list's, an empty name counting as held (an
+// entry past the end reads as empty): it is never registered.
 bool ListHolds(const vcl::TComboBox* list, const std::string& text) {
-  for (int i = 0; i < kKnownPlayers; ++i)
-    if (list->Item(i) == text) return true;
-  return false;
+  return text.empty() || KnownEntry(list, text) >= 0;
 }
 
 int FirstFreeKnownPlayer() {
@@ -396,6 +405,7 @@ TNewGameWindow::TNewGameWindow(vcl::TComponent* owner) : vcl::TForm(owner) {
   OnActivate = [this](vcl::TObject* s) { FormActivate(s); };
   OnPaint = [this](vcl::TObject* s) { FormPaint(s); };
   OnClose = [this](vcl::TObject* s, vcl::TCloseAction& a) { FormClose(s, a); };
+  OnKeyDown = [this](vcl::TObject* s, std::uint16_t& k, vcl::TShiftState sh) { FormKeyDown(s, k, sh); };
   OnKeyPress = [this](vcl::TObject* s, char& k) { FormKeyPress(s, k); };
   DoCreate();
 }
@@ -429,10 +439,16 @@ void TNewGameWindow::FormActivate(vcl::TObject*) {
   }
   PlayerList1->SetText(Players[1].Name.str());
   PlayerList2->SetText(Players[2].Name.str());
-  PlayerList2->SetEnabled(GameMode != 0);
   PlayerList2->SetItems(PlayerList1->Items());
   PlayerList1->SetItemIndex(PlayerList1->IndexOf(Players[1].Name.str()));
   PlayerList2->SetItemIndex(PlayerList2->IndexOf(Players[2].Name.str()));
+  ShowOptions();
+}
+
+// What a player's profile may change, shown again once one is read: the
+// names in the lists are the players' own and stay as typed.
+void TNewGameWindow::ShowOptions() {
+  PlayerList2->SetEnabled(GameMode != 0);
   ShowStrength();
   SetupButton1->SetVisible(GameMode != 1);
   ShowGameTerms();
@@ -450,9 +466,42 @@ void TNewGameWindow::FormPaint(vcl::TObject*) {
 void TNewGameWindow::FormClose(vcl::TObject*, vcl::TCloseAction&) {
   delete newGameBitmap_;
   newGameBitmap_ = nullptr;
+  // Cancelled, the window leaves the players as they are (the first one as
+  // the last known name typed), each with the portrait a pick may have
+  // given him in the known players' table; their pictures follow them, not
+  // the faces of names typed and given up, which the next opening would
+  // show over the portraits the game then starts with.
+  if (ModalResult() != vcl::mrYes && !showError_) {
+    for (int p = 1; p <= 2; ++p) {
+      if (const int i = KnownEntry(PlayerList1, Players[p].Name.view()); i >= 0)
+        Players[p].Portrait = KnownPlayers[i + 1].Portrait;
+      ShowKnownPortrait(p, Players[p].Portrait.str());
+    }
+  }
+}
+
+// Whether a window opened over this one (the error box a change of a name
+// raised) is up while a key still reaches one of this window's lists: the
+// system may leave the keyboard focus there when the list that dropped
+// while typing closes for the box.
+bool TNewGameWindow::CoveredByModal() const {
+  const vcl::TForm* top = vcl::Application->ModalForm();
+  return top && top != this;
+}
+
+// Under such a window a key is that window's, never this one's: it neither
+// edits a name (each change would raise the box again) nor starts the game.
+void TNewGameWindow::FormKeyDown(vcl::TObject*, std::uint16_t& Key, vcl::TShiftState) {
+  if (CoveredByModal()) Key = 0;
 }
 
 void TNewGameWindow::FormKeyPress(vcl::TObject*, char& Key) {
+  if (CoveredByModal()) {
+    char key = Key;
+    Key = 0;
+    vcl::Application->ModalForm()->KeyPress(key);
+    return;
+  }
   if (Key == 27) {
     Key = 0;
     X_ButtonClick(X_Button);
@@ -496,10 +545,8 @@ bool TNewGameWindow::NamesAccepted() {
 void TNewGameWindow::V_ButtonClick(vcl::TObject*) {
   if (!NamesAccepted()) return;
   RegisterNewPlayers();
-  for (int i = 0; i < PlayerList1->ItemCount() && i < kKnownPlayers; ++i)
-    if (PlayerList1->Item(i) == PlayerList1->Text()) Players[1] = KnownPlayers[i + 1];
-  for (int i = 0; i < PlayerList2->ItemCount() && i < kKnownPlayers; ++i)
-    if (PlayerList2->Item(i) == PlayerList2->Text()) Players[2] = KnownPlayers[i + 1];
+  if (const int i = KnownEntry(PlayerList1, PlayerList1->Text()); i >= 0) Players[1] = KnownPlayers[i + 1];
+  if (const int i = KnownEntry(PlayerList2, PlayerList2->Text()); i >= 0) Players[2] = KnownPlayers[i + 1];
   if (PlayerList1->Text().empty()) {
     Players[1].Name = Ansi("ИГРОК");
     Players[1].Id = 0;
@@ -552,6 +599,17 @@ void TNewGameWindow::ShowPortrait(int player, const std::string& file) {
   (player == 1 ? Image1 : Image2)->Picture().Assign(picture);
 }
 
+void TNewGameWindow::ShowKnownPortrait(int player, const std::string& portrait) {
+  const std::string file = FindPortrait(portrait);
+  try {
+    if (file.empty()) throw vcl::EFOpenError(portrait);
+    ShowPortrait(player, file);
+  } catch (const vcl::Exception&) {
+    // A known player of either side whose picture is gone shows the first default.
+    ShowPortrait(player, kDefaultPicture1);
+  }
+}
+
 void TNewGameWindow::ChoosePortrait(int player) {
   vcl::TImage* frame = player == 1 ? Shadow1 : Shadow2;
   frame->Hide();
@@ -573,11 +631,19 @@ void TNewGameWindow::ChoosePortrait(int player) {
   // The entry of the name typed, none for a new name: the new player takes
   // the portrait from the frame when he is registered.
   vcl::TComboBox* list = player == 1 ? PlayerList1 : PlayerList2;
-  const int index = list->ItemIndex();
-  if (index >= 0 && index < kKnownPlayers) KnownPlayers[index + 1].Portrait = rtl::Cut(name, kPortraitLength);
+  const int index = KnownEntry(PlayerList1, list->Text());
+  if (index >= 0) KnownPlayers[index + 1].Portrait = rtl::Cut(name, kPortraitLength);
   const std::string file = FindPortrait(name);
   // The chooser offers only pictures it found; one gone since is an error.
   ShowPortrait(player, file.empty() ? "GRAFIX\\PLAYERS\\" + name + ".bmp" : file);
+  // The other list naming the same known player shows him with it too (the
+  // confirmation refuses the two equal names, a change of either keeps it).
+  const int other = 3 - player;
+  vcl::TComboBox* otherList = other == 1 ? PlayerList1 : PlayerList2;
+  if (index >= 0 && otherList->Enabled() && KnownEntry(PlayerList1, otherList->Text()) == index) {
+    (other == 1 ? Shadow1 : Shadow2)->SetHint(name);
+    ShowPortrait(other, file.empty() ? "GRAFIX\\PLAYERS\\" + name + ".bmp" : file);
+  }
 }
 
 void TNewGameWindow::Image1Click(vcl::TObject*) { ChoosePortrait(1); }
@@ -590,12 +656,7 @@ void TNewGameWindow::Image2MouseMove(vcl::TObject*, vcl::TShiftState, int, int) 
 void TNewGameWindow::KnownPlayerChanged(int player) {
   vcl::TComboBox* list = player == 1 ? PlayerList1 : PlayerList2;
   vcl::TImage* frame = player == 1 ? Shadow1 : Shadow2;
-  const std::string text = list->Text();
-  int match = -1;
-  if (!text.empty()) {
-    for (int i = 0; i < PlayerList1->ItemCount() && i < kKnownPlayers && match < 0; ++i)
-      if (PlayerList1->Item(i) == text) match = i;
-  }
+  const int match = KnownEntry(PlayerList1, list->Text());
   if (match < 0) {
     frame->SetHint(player == 1 ? kDefaultPortrait1 : kDefaultPortrait2);
     ShowPortrait(player, player == 1 ? kDefaultPicture1 : kDefaultPicture2);
@@ -603,22 +664,20 @@ void TNewGameWindow::KnownPlayerChanged(int player) {
   }
   const TPlayer known = KnownPlayers[match + 1];
   frame->SetHint(known.Portrait.str());
-  const std::string file = FindPortrait(known.Portrait.view());
-  try {
-    if (file.empty()) throw vcl::EFOpenError(known.Portrait.str());
-    ShowPortrait(player, file);
-  } catch (const vcl::Exception&) {
-    // A known player of either side whose picture is gone shows the first default.
-    ShowPortrait(player, kDefaultPicture1);
-  }
+  ShowKnownPortrait(player, known.Portrait.str());
   if (player != 1) return;
   Players[1] = known;
-  if (LoadPlayerProfile(known.Name.view())) FormActivate(this);
+  if (LoadPlayerProfile(known.Name.view())) ShowOptions();
 }
 
+// A list that loses the focus as the window closes may still complete its
+// text to an entry's spelling: no player changed a name then.
 void TNewGameWindow::PlayerList1Change(vcl::TObject*) {
+  if (!Visible()) return;
   SavePlayerProfile(Players[1].Name.view());
   KnownPlayerChanged(1);
 }
 
-void TNewGameWindow::PlayerList2Change(vcl::TObject*) { KnownPlayerChanged(2); }
+void TNewGameWindow::PlayerList2Change(vcl::TObject*) {
+  if (Visible()) KnownPlayerChanged(2);
+}

@@ -8,6 +8,8 @@ lexaro_test(newgame_tests
     ${CMAKE_CURRENT_LIST_DIR}/newgame_controls_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/newgame_chooser_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/newgame_window_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/newgame_names_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/newgame_sessions_test.cpp
     ${CMAKE_SOURCE_DIR}/windows/newgame.cpp
     ${CMAKE_SOURCE_DIR}/windows/Images.cpp
   LIBS lexaro_game lexaro_vcl lexaro_audio lexaro_rtl)

@@ -134,6 +134,28 @@ void Erase(vcl::TForm& form, vcl::TComboBox& list) {
   for (std::size_t i = list.Text().size(); i > 0; --i) vcl::test::KeyPress(form, 8);
 }
 
+int OpenNewGame(Step player) {
+  Queue([player = std::move(player)](vcl::TForm& f) {
+    player(f);
+    // A window the steps left open would wait for a player for ever.
+    if (f.ModalResult() == vcl::mrNone) {
+      ADD_FAILURE() << "the new-game window is still open";
+      f.SetModalResult(vcl::mrCancel);
+    }
+  });
+  return ShowNewGameWindow();
+}
+
+void Know(const char* utf8Name, const char* portrait) {
+  for (int k = 1; k <= 20; ++k) {
+    if (!KnownPlayers[k].Name.empty()) continue;
+    KnownPlayers[k].Name = rtl::Ansi(utf8Name);
+    KnownPlayers[k].Portrait = portrait;
+    KnownPlayers[k].Id = static_cast<std::uint8_t>(100 + k - 1);
+    return;
+  }
+}
+
 void ResetGame() {
   // A list a failed test left dropped down would take the next test's keys.
   while (QWidget* popup = QApplication::activePopupWidget()) popup->close();

@@ -41,6 +41,14 @@ void ClickOn(vcl::TForm& form, const vcl::TControl& control);
 // Focuses a name list and empties its field as a player would (backspaces).
 void Erase(vcl::TForm& form, vcl::TComboBox& list);
 
+// Opens the new-game window as the new-game command does and runs the
+// player's steps in it; returns its modal result. A window the steps leave
+// open fails the test and is cancelled.
+int OpenNewGame(Step player);
+// Registers a known player at the next free entry, as an earlier game did
+// (Id 100 plus his position).
+void Know(const char* utf8Name, const char* portrait);
+
 // The game state of a fresh program start: default players and options, no
 // known players, no restore items, clean profile folder.
 void ResetGame();

@@ -30,30 +30,7 @@ class NewGameWindowTest : public ::testing::Test {
 
   TNewGameWindow& W() { return *NewGameWindow; }
 
-  // Opens the window as the new-game command does and runs the player's
-  // steps in it; returns its modal result.
-  int Open(Step player) {
-    Queue([player = std::move(player)](vcl::TForm& f) {
-      player(f);
-      // A window the steps left open would wait for a player for ever.
-      if (f.ModalResult() == vcl::mrNone) {
-        ADD_FAILURE() << "the new-game window is still open";
-        f.SetModalResult(vcl::mrCancel);
-      }
-    });
-    return ShowNewGameWindow();
-  }
-
-  // Registers a known player at the next free entry, as an earlier game did.
-  static void Know(const char* utf8Name, const char* portrait) {
-    for (int k = 1; k <= 20; ++k) {
-      if (!KnownPlayers[k].Name.empty()) continue;
-      KnownPlayers[k].Name = Ansi(utf8Name);
-      KnownPlayers[k].Portrait = portrait;
-      KnownPlayers[k].Id = static_cast<std::uint8_t>(100 + k - 1);
-      return;
-    }
-  }
+  static int Open(Step player) { return OpenNewGame(std::move(player)); }
 
   static std::vector<std::string> RestoreItems() {
     std::vector<std::string> items;
@@ -580,9 +557,10 @@ TEST_F(NewGameWindowTest, SecondNameShowsAKnownPortraitWithoutTakingThePlayer) {
   Know("ЛЕНА", "Lena1");
   Know("ДИМА", "NoSuch");  // his picture is gone
   std::vector<std::string> hints;
-  vcl::TBitmap yant;
+  vcl::TBitmap yant, miva;
   yant.LoadFromFile("GRAFIX\\PLAYERS\\Yant1.bmp");
-  bool goneShowsYant = false;
+  miva.LoadFromFile("GRAFIX\\PLAYERS\\Miva1.bmp");
+  bool goneShowsYant = false, mivaShown = false;
   ASSERT_EQ(Open([&](vcl::TForm& f) {
               Erase(f, *W().PlayerList2);
               Type(f, "ЛЕНА");
@@ -595,14 +573,20 @@ TEST_F(NewGameWindowTest, SecondNameShowsAKnownPortraitWithoutTakingThePlayer) {
               Erase(f, *W().PlayerList2);
               Type(f, "КОЛЯ");
               hints.push_back(W().Shadow2->Hint());
+              mivaShown = Player2Picture->Bitmap().Image() == miva.Image() &&
+                          W().Image2->Picture().Bitmap().Image() == miva.Image();
               vcl::test::KeyPress(f, 27);
             }),
             vcl::mrNo);
   EXPECT_EQ(hints, (std::vector<std::string>{"Lena1", "NoSuch", "Miva1"}));
   EXPECT_TRUE(goneShowsYant) << "a known player whose picture is gone shows the first default";
-  vcl::TBitmap miva;
-  miva.LoadFromFile("GRAFIX\\PLAYERS\\Miva1.bmp");
-  EXPECT_TRUE(Player2Picture->Bitmap().Image() == miva.Image());
+  EXPECT_TRUE(mivaShown) << "a new second name shows the second default";
+  // Cancelled, the second player is still the one of the last game, and so
+  // is his picture.
+  vcl::TBitmap own;
+  own.LoadFromFile("GRAFIX\\PLAYERS\\pc1.bmp");
+  EXPECT_EQ(Players[2].Portrait, "pc1");
+  EXPECT_TRUE(Player2Picture->Bitmap().Image() == own.Image());
   EXPECT_TRUE(ErrorBoxes.empty()) << "a missing portrait falls back without an error";
 }
 
