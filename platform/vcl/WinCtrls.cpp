@@ -6,8 +6,10 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
+#include <QPointer>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -74,7 +76,13 @@ class TQtControl::Filter : public QObject {
       auto* w = static_cast<QWidget*>(watched);
       while (w && w != owner->Widget() && !(w->focusPolicy() & Qt::ClickFocus)) w = w->parentWidget();
       if (w && w != owner->Widget() && w->isEnabled() && !w->hasFocus()) w->setFocus(Qt::MouseFocusReason);
-      return false;
+    }
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease ||
+        event->type() == QEvent::MouseButtonDblClick) {
+      auto* w = static_cast<QWidget*>(watched);
+      if (!owner->TakeMouse(w, static_cast<QMouseEvent*>(event))) return false;
+      event->accept();
+      return true;
     }
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
       return QObject::eventFilter(watched, event);
@@ -345,7 +353,14 @@ TListBox::TListBox(TComponent* owner) : TQtControl(owner), list_(new QListWidget
   list_->setSelectionMode(QAbstractItemView::SingleSelection);
   Attach(list_);
   Watch(list_->viewport());
-  QObject::connect(list_, &QListWidget::clicked, [this](const QModelIndex&) { Fire(OnClick); });
+  QObject::connect(list_, &QListWidget::clicked, [this](const QModelIndex&) {
+    // The release decides, once it is delivered (TakeMouse).
+    if (inRelease_) {
+      clickedInRelease_ = true;
+      return;
+    }
+    Fire(OnClick);
+  });
   QObject::connect(list_, &QListWidget::doubleClicked, [this](const QModelIndex&) { Fire(OnDblClick); });
   SetColor(clWhite);
   SetBounds(0, 0, 121, 97);
@@ -435,19 +450,48 @@ void TListBox::SetItemIndex(int i) {
   });
 }
 
+std::pair<int, std::vector<int>> TListBox::State() const {
+  std::vector<int> selected;
+  for (int i = 0; i < Count(); ++i)
+    if (Selected(i)) selected.push_back(i);
+  return {ItemIndex(), selected};
+}
+
 bool TListBox::TakeKey(QKeyEvent* key) {
   if (key->type() != QEvent::KeyPress) return false;
   // The list reports the player's choice by key as it reports a click: the
   // handlers read the current item (a word's comment, the buttons it enables).
-  auto state = [this] {
-    std::vector<int> selected;
-    for (int i = 0; i < Count(); ++i)
-      if (Selected(i)) selected.push_back(i);
-    return std::make_pair(ItemIndex(), selected);
-  };
-  const auto before = state();
+  const auto before = State();
   static_cast<QObject*>(list_)->event(key);
-  if (state() != before) Fire(OnClick);
+  if (State() != before) Fire(OnClick);
+  return true;
+}
+
+bool TListBox::TakeMouse(QWidget* watched, QMouseEvent* e) {
+  if (watched != list_->viewport() || e->button() != Qt::LeftButton) return false;
+  if (e->type() != QEvent::MouseButtonRelease) {
+    // A press (the second of a double click too) starts a gesture.
+    if (!pressed_) pressState_ = State();
+    pressed_ = true;
+    doubleClicked_ = e->type() == QEvent::MouseButtonDblClick;
+    return false;
+  }
+  // A row chosen by a press and a drag to another row, or off the rows, is
+  // the player's choice as much as a click: one click at the release, with
+  // the row he sees chosen current (the word page's comment belongs to it).
+  const bool wasPressed = pressed_;
+  pressed_ = false;
+  inRelease_ = true;
+  clickedInRelease_ = false;
+  const QPointer<QWidget> alive(watched);
+  static_cast<QObject*>(watched)->event(e);
+  if (!alive) return true;
+  inRelease_ = false;
+  // The release of a double click is no second click: the double click
+  // itself was reported.
+  const bool clicked = clickedInRelease_ && !doubleClicked_;
+  doubleClicked_ = false;
+  if (clicked || (wasPressed && State() != pressState_)) Fire(OnClick);
   return true;
 }
 
