@@ -27,6 +27,7 @@ class QPushButton;
 class QToolButton;
 class QKeyEvent;
 class QMouseEvent;
+class QPoint;
 
 namespace vcl {
 
@@ -179,6 +180,9 @@ class TTrackBar : public TQtControl {
   void SetPosition(int p);
   TNotifyEvent OnChange;
 
+ protected:
+  bool TakeKey(QKeyEvent* key) override;
+
  private:
   QSlider* slider_;
 };
@@ -229,6 +233,8 @@ class TListBox : public TQtControl {
  private:
   // The current item and the selected items, to tell a change by the player.
   std::pair<int, std::vector<int>> State() const;
+  // The point of the row nearest to a point of the list's viewport.
+  QPoint NearestRowPoint(const QPoint& at) const;
   QListWidget* list_;
   bool multiSelect_ = false;
   // Of the mouse gesture under way: the state at its press, and whether Qt
@@ -238,6 +244,8 @@ class TListBox : public TQtControl {
   bool inRelease_ = false;
   bool clickedInRelease_ = false;
   bool doubleClicked_ = false;
+  bool offRows_ = false;
+  bool inPress_ = false;
 };
 
 class TCheckListBox : public TListBox {

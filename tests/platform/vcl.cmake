@@ -3,6 +3,7 @@ lexaro_test(vcl_tests
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/vcl_env.cpp
     ${CMAKE_CURRENT_LIST_DIR}/vcl_clock_tests.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/vcl_contract_tests.cpp
     ${CMAKE_CURRENT_LIST_DIR}/vcl_input_tests.cpp
     ${CMAKE_CURRENT_LIST_DIR}/vcl_keyboard_tests.cpp
     ${CMAKE_CURRENT_LIST_DIR}/vcl_modal_tests.cpp

@@ -1,0 +1,644 @@
+// The controls' contract (platform/vcl/README.md), one table per control
+// class: each row a gesture of the player by real Qt input through the real
+// widgets, or a call of the program, and the events it fires in order, each
+// with what its handler sees at that moment.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QWheelEvent>
+#include <QWidget>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+#include "platform/rtl/Cp1251.h"
+#include "platform/rtl/Path.h"
+#include "platform/vcl/Menus.h"
+#include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/TestSupport.h"
+#include "platform/vcl/WinCtrls.h"
+#include "vcl_env.h"
+
+using namespace vcl;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A wheel turn over the widget at a point of the form, as the window system sends it.
+void Wheel(TForm& form, int x, int y, int steps) {
+  QWidget* window = form.Widget()->window();
+  const QPoint inWindow = form.Widget()->mapTo(window, QPoint(x, y));
+  QWidget* target = window->childAt(inWindow);
+  ASSERT_NE(target, nullptr);
+  const QPoint global = form.Widget()->mapToGlobal(QPoint(x, y));
+  QWheelEvent e(QPointF(target->mapFromGlobal(global)), QPointF(global), QPoint(), QPoint(0, 120 * steps), Qt::NoButton,
+                Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(target, &e);
+}
+
+// The text of a control's handler view, in UTF-8.
+std::string U(const std::string& cp1251) { return rtl::Cp1251ToUtf8(cp1251); }
+
+// ---- lists ----
+
+const fs::path& SongFolder() {
+  struct Folder {
+    Folder() : path(fs::temp_directory_path() / ("lexaro-contract-" + std::to_string(::getpid()))) {
+      fs::create_directories(path);
+      for (const char* n : {"c.mid", "a.mid", "e.mid", "b.mid", "d.mid"}) std::ofstream(path / n) << "x";
+    }
+    ~Folder() {
+      std::error_code ec;
+      fs::remove_all(path, ec);
+    }
+    fs::path path;
+  };
+  static const Folder folder;
+  return folder.path;
+}
+
+enum class Kind { kList, kMultiList, kCheckList, kFileList };
+
+const char* KindName(Kind k) {
+  switch (k) {
+    case Kind::kList: return "List";
+    case Kind::kMultiList: return "MultiSelect";
+    case Kind::kCheckList: return "CheckList";
+    case Kind::kFileList: return "FileList";
+  }
+  return "";
+}
+
+// Five rows in a list taller than them, on a window of its own. Every event
+// logs the current row and the selected rows its handler finds.
+struct ListWindow {
+  explicit ListWindow(Kind kind) : form(std::make_unique<TForm>(Application)) {
+    form->SetBounds(60, 40, 300, 240);
+    switch (kind) {
+      case Kind::kFileList: {
+        auto* files = new TFileListBox(form.get());
+        files->SetMask("*.mid;");
+        files->SetDirectory(rtl::DiskToGameName(SongFolder().string()));
+        list = files;
+        break;
+      }
+      case Kind::kCheckList: list = new TCheckListBox(form.get()); break;
+      default: list = new TListBox(form.get()); break;
+    }
+    if (kind != Kind::kFileList)
+      for (const char* w : {"КОТ", "ПЕС", "ДОМ", "ЛЕС", "МЯЧ"}) list->AddItem(rtl::Ansi(w));
+    list->SetMultiSelect(kind == Kind::kMultiList || kind == Kind::kFileList);
+    list->SetParent(form.get());
+    list->SetBounds(10, 10, 150, 200);
+    list->OnClick = [this](TObject*) { log += "click " + View() + " "; };
+    list->OnDblClick = [this](TObject*) { log += "dbl " + View() + " "; };
+    form->Show();
+    list->SetFocus();
+    Application->ProcessMessages();
+  }
+  std::string View() const {
+    std::string s = std::to_string(list->ItemIndex()) + "{";
+    for (int i = 0; i < list->Count(); ++i)
+      if (list->Selected(i)) s += std::to_string(i);
+    return s + "}";
+  }
+  // The middle of row i (row 5: below the last row), in form coordinates.
+  int X() const { return list->Left() + 40; }
+  int Y(int row) const {
+    if (row >= list->Count()) return list->Top() + list->Height() - 12;
+    const TRect r = list->ItemRect(row);
+    return list->Top() + r.Top + r.Height() / 2;
+  }
+  std::unique_ptr<TForm> form;
+  TListBox* list = nullptr;
+  std::string log;
+};
+
+struct ListRow {
+  const char* name;
+  int from;  // the current row the program sets first
+  std::function<void(ListWindow&)> act;
+  const char* single;  // the events and views of a single-select list
+  const char* multi;   // of a multi-select list (null: the row is for single lists only)
+};
+
+void Drag(ListWindow& w, std::initializer_list<int> rows, TShiftState shift = {}) {
+  const int* r = rows.begin();
+  test::MouseDown(*w.form, w.X(), w.Y(*r), mbLeft, shift);
+  for (++r; r != rows.end(); ++r) test::MouseMove(*w.form, w.X(), w.Y(*r), TShiftState(ssLeft) | shift);
+  test::MouseUp(*w.form, w.X(), w.Y(*(rows.end() - 1)), mbLeft, shift);
+}
+
+const ListRow kListRows[] = {
+    {"ClickARow", 0, [](ListWindow& w) { test::Click(*w.form, w.X(), w.Y(2)); }, "click 2{2} ", "click 2{2} "},
+    {"ClickTheCurrentRow", 2, [](ListWindow& w) { test::Click(*w.form, w.X(), w.Y(2)); }, "click 2{2} ",
+     "click 2{2} "},
+    {"DragDownToAnotherRow", 0, [](ListWindow& w) { Drag(w, {1, 2, 3}); }, "click 3{3} ", "click 3{123} "},
+    {"DragUpToAnotherRow", 0, [](ListWindow& w) { Drag(w, {4, 3, 2}); }, "click 2{2} ", "click 2{234} "},
+    {"DragOffTheRows", 0, [](ListWindow& w) { Drag(w, {2, 3, 4, 5}); }, "click 4{4} ", "click 4{234} "},
+    {"PressOnTheCurrentRowDragOff", 4, [](ListWindow& w) { Drag(w, {4, 5}); }, "click 4{4} ", "click 4{4} "},
+    {"PressOffTheRowsDragOnThem", 1, [](ListWindow& w) { Drag(w, {5, 3, 0}); }, "", ""},
+    {"DoubleClick", 0, [](ListWindow& w) { test::DblClick(*w.form, w.X(), w.Y(3)); }, "click 3{3} dbl 3{3} ",
+     "click 3{3} dbl 3{3} "},
+    {"Wheel", 1, [](ListWindow& w) { Wheel(*w.form, w.X(), w.Y(2), -1); }, "", ""},
+    {"RightClick", 1, [](ListWindow& w) { test::Click(*w.form, w.X(), w.Y(3), mbRight); }, "", ""},
+    {"ShiftClick", 1,
+     [](ListWindow& w) {
+       test::MouseDown(*w.form, w.X(), w.Y(3), mbLeft, ssShift);
+       test::MouseUp(*w.form, w.X(), w.Y(3), mbLeft, ssShift);
+     },
+     nullptr, "click 3{123} "},
+    {"CtrlClick", 1,
+     [](ListWindow& w) {
+       test::MouseDown(*w.form, w.X(), w.Y(3), mbLeft, ssCtrl);
+       test::MouseUp(*w.form, w.X(), w.Y(3), mbLeft, ssCtrl);
+     },
+     nullptr, "click 3{13} "},
+    {"KeyDown", 1, [](ListWindow&) { test::TypeKey(VK_DOWN); }, "click 2{2} ", "click 2{2} "},
+    {"KeyUp", 1, [](ListWindow&) { test::TypeKey(VK_UP); }, "click 0{0} ", "click 0{0} "},
+    {"KeyHome", 3, [](ListWindow&) { test::TypeKey(VK_HOME); }, "click 0{0} ", "click 0{0} "},
+    {"KeyEnd", 1, [](ListWindow&) { test::TypeKey(VK_END); }, "click 4{4} ", "click 4{4} "},
+    {"KeyPageDown", 0, [](ListWindow&) { test::TypeKey(VK_NEXT); }, "click 4{4} ", "click 4{4} "},
+    {"KeyPageUp", 4, [](ListWindow&) { test::TypeKey(VK_PRIOR); }, "click 0{0} ", "click 0{0} "},
+    {"ShiftDown", 1, [](ListWindow&) { test::TypeKey(VK_DOWN, ssShift); }, "click 2{2} ", "click 2{12} "},
+    {"DownAtTheEnd", 4, [](ListWindow&) { test::TypeKey(VK_DOWN); }, "", ""},
+    {"ProgramSetsRowsAndItems", 1,
+     [](ListWindow& w) {
+       w.list->SetItemIndex(3);
+       w.list->SetSelected(0, true);
+       w.list->AddItem("X");
+       w.list->Delete(w.list->Count() - 1);
+       w.list->SetItemIndex(2);
+     },
+     "", ""},
+};
+
+class ListContract : public ::testing::TestWithParam<std::tuple<Kind, int>> {};
+
+TEST_P(ListContract, EachGestureFiresItsEventsWithTheRowThePlayerSeesChosen) {
+  const auto [kind, which] = GetParam();
+  const ListRow& row = kListRows[which];
+  const bool multi = kind == Kind::kMultiList || kind == Kind::kFileList;
+  if (multi && !row.multi) GTEST_SKIP() << "a single-select list's row";
+  if (!multi && !row.single) GTEST_SKIP() << "a multi-select list's row";
+  ListWindow w(kind);
+  ASSERT_EQ(w.list->Count(), 5);
+  w.list->SetItemIndex(row.from);
+  Application->ProcessMessages();
+  ASSERT_TRUE(w.list->Focused());
+  row.act(w);
+  Application->ProcessMessages();
+  EXPECT_EQ(w.log, multi ? row.multi : row.single);
+  // What Qt highlights is what the layer reports.
+  auto* qt = w.list->Inner()->findChild<QListWidget*>();
+  if (!qt) qt = qobject_cast<QListWidget*>(w.list->Inner());
+  ASSERT_NE(qt, nullptr);
+  EXPECT_EQ(qt->currentRow(), w.list->ItemIndex());
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ListContract,
+                         ::testing::Combine(::testing::Values(Kind::kList, Kind::kMultiList, Kind::kCheckList,
+                                                              Kind::kFileList),
+                                            ::testing::Range(0, static_cast<int>(std::size(kListRows)))),
+                         [](const auto& c) {
+                           return std::string(KindName(std::get<0>(c.param))) + "_" +
+                                  kListRows[std::get<1>(c.param)].name;
+                         });
+
+// A check list's tick: a click on the box or Space toggles the tick that Qt
+// draws; a click on the box also chooses its row. The program's tick fires nothing.
+TEST(CheckListContract, TheBoxClickedOrSpaceTogglesTheTickTheListShows) {
+  ListWindow w(Kind::kCheckList);
+  auto* check = static_cast<TCheckListBox*>(w.list);
+  auto* qt = qobject_cast<QListWidget*>(w.list->Inner());
+  ASSERT_NE(qt, nullptr);
+  w.list->SetItemIndex(0);
+  check->SetChecked(1, true);
+  Application->ProcessMessages();
+  EXPECT_EQ(w.log, "");
+  EXPECT_EQ(qt->item(1)->checkState(), Qt::Checked);
+  // The box lies at the row's left edge.
+  QStyleOptionButton opt;
+  const int boxX = w.list->Left() + w.list->ItemRect(2).Left + qt->style()->pixelMetric(QStyle::PM_IndicatorWidth) / 2 + 3;
+  test::Click(*w.form, boxX, w.Y(2));
+  Application->ProcessMessages();
+  EXPECT_EQ(w.log, "click 2{2} ");
+  EXPECT_TRUE(check->Checked(2));
+  EXPECT_EQ(qt->item(2)->checkState(), Qt::Checked);
+  w.log.clear();
+  test::TypeKey(VK_SPACE);
+  Application->ProcessMessages();
+  EXPECT_EQ(w.log, "");
+  EXPECT_FALSE(check->Checked(2));
+  EXPECT_EQ(qt->item(2)->checkState(), Qt::Unchecked);
+}
+
+// ---- combo boxes ----
+
+struct ComboWindow {
+  explicit ComboWindow(TComboBoxStyle style) : form(std::make_unique<TForm>(Application)) {
+    form->SetBounds(60, 40, 300, 200);
+    combo = new TComboBox(form.get());
+    combo->SetParent(form.get());
+    combo->SetBounds(10, 10, 150, 24);
+    combo->SetStyle(style);
+    for (const char* m : {"ВАСЯ", "ПЕТЯ", "ГЕНА"}) combo->AddItem(rtl::Ansi(m));
+    combo->SetItemIndex(0);
+    combo->OnChange = [this](TObject*) {
+      log += "change " + U(combo->Text()) + "/" + std::to_string(combo->ItemIndex()) + "/" +
+             U(FromQt(combo->Combo()->currentText())) + " ";
+    };
+    form->Show();
+    combo->SetFocus();
+    Application->ProcessMessages();
+  }
+  static std::string FromQt(const QString& s) { return rtl::Utf8ToCp1251(s.toStdString()); }
+  // Drops the list with a click on the arrow, then clicks entry i in it.
+  void ChooseInTheList(int i) {
+    // The list takes no release as a choice within a double click's time
+    // of its opening by a press; a player's click comes later.
+    struct QuickClicks {
+      int old = QApplication::doubleClickInterval();
+      QuickClicks() { QApplication::setDoubleClickInterval(0); }
+      ~QuickClicks() { QApplication::setDoubleClickInterval(old); }
+    } quick;
+    test::Click(*form, combo->Left() + combo->Width() - 8, combo->Top() + 12);
+    Application->ProcessMessages();
+    QAbstractItemView* view = combo->Combo()->view();
+    ASSERT_TRUE(view->isVisible()) << "the arrow dropped no list";
+    const QRect r = view->visualRect(view->model()->index(i, 0));
+    QWidget* vp = view->viewport();
+    const QPoint at = r.center();
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), QPointF(vp->mapToGlobal(at)), Qt::LeftButton,
+                      Qt::LeftButton, {});
+    QApplication::sendEvent(vp, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), QPointF(vp->mapToGlobal(at)), Qt::LeftButton,
+                        Qt::NoButton, {});
+    QApplication::sendEvent(vp, &release);
+    Application->ProcessMessages();
+  }
+  std::unique_ptr<TForm> form;
+  TComboBox* combo = nullptr;
+  std::string log;
+};
+
+struct ComboRow {
+  const char* name;
+  std::function<void(ComboWindow&)> act;
+  const char* list;   // csDropDownList
+  const char* field;  // csDropDown (the name field)
+};
+
+const ComboRow kComboRows[] = {
+    {"ChooseByMouse", [](ComboWindow& w) { w.ChooseInTheList(2); }, "change ГЕНА/2/ГЕНА ", "change ГЕНА/2/ГЕНА "},
+    {"DropAndEscape",
+     [](ComboWindow& w) {
+       test::Click(*w.form, w.combo->Left() + w.combo->Width() - 8, w.combo->Top() + 12);
+       Application->ProcessMessages();
+       test::TypeKey(VK_DOWN);
+       test::TypeKey(VK_ESCAPE);
+     },
+     "", ""},
+    {"DropDownArrowEnter",
+     [](ComboWindow& w) {
+       w.combo->SetDroppedDown(true);
+       Application->ProcessMessages();
+       test::TypeKey(VK_DOWN);
+       test::TypeKey(VK_RETURN);
+     },
+     "change ПЕТЯ/1/ПЕТЯ ", "change ПЕТЯ/1/ПЕТЯ "},
+    {"KeyDown", [](ComboWindow&) { test::TypeKey(VK_DOWN); }, "change ПЕТЯ/1/ПЕТЯ ", "change ПЕТЯ/1/ПЕТЯ "},
+    {"KeyUpAtTheTop", [](ComboWindow&) { test::TypeKey(VK_UP); }, "", ""},
+    {"KeyEnd", [](ComboWindow&) { test::TypeKey(VK_END); }, "change ГЕНА/2/ГЕНА ", ""},
+    // The wheel turns a closed list's choice, never a typed name.
+    {"Wheel", [](ComboWindow& w) { Wheel(*w.form, w.combo->Left() + 30, w.combo->Top() + 12, -1); },
+     "change ПЕТЯ/1/ПЕТЯ ", ""},
+    // Entered by the keys, the field's text is selected whole, and typing replaces it.
+    {"TypeOverTheText", [](ComboWindow& w) { test::KeyPress(*w.form, rtl::Ansi("Ы")[0]); }, "", "change Ы/-1/Ы "},
+    {"TypeAtTheEnd",
+     [](ComboWindow& w) {
+       if (QLineEdit* e = w.combo->Combo()->lineEdit()) e->end(false);
+       test::KeyPress(*w.form, rtl::Ansi("Ы")[0]);
+     },
+     "", "change ВАСЯЫ/-1/ВАСЯЫ "},
+    {"BackspaceAtTheEnd",
+     [](ComboWindow& w) {
+       if (QLineEdit* e = w.combo->Combo()->lineEdit()) e->end(false);
+       test::TypeKey(VK_BACK);
+     },
+     "", "change ВАС/-1/ВАС "},
+    {"ProgramSetsTextIndexItems",
+     [](ComboWindow& w) {
+       w.combo->SetItemIndex(2);
+       w.combo->SetText(rtl::Ansi("ПЕТЯ"));
+       w.combo->AddItem(rtl::Ansi("ЗОЯ"));
+       w.combo->SetItems({rtl::Ansi("ПЕТЯ"), rtl::Ansi("ЗОЯ")});
+     },
+     "", ""},
+};
+
+class ComboContract : public ::testing::TestWithParam<std::tuple<TComboBoxStyle, int>> {};
+
+TEST_P(ComboContract, EachGestureFiresOnChangeWithTheTextThePlayerSees) {
+  const auto [style, which] = GetParam();
+  const ComboRow& row = kComboRows[which];
+  ComboWindow w(style);
+  row.act(w);
+  Application->ProcessMessages();
+  if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+  Application->ProcessMessages();
+  EXPECT_EQ(w.log, style == csDropDownList ? row.list : row.field);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ComboContract,
+                         ::testing::Combine(::testing::Values(csDropDownList, csDropDown),
+                                            ::testing::Range(0, static_cast<int>(std::size(kComboRows)))),
+                         [](const auto& c) {
+                           return std::string(std::get<0>(c.param) == csDropDownList ? "List" : "NameField") + "_" +
+                                  kComboRows[std::get<1>(c.param)].name;
+                         });
+
+// ---- edit, memo, check box, radio button, track bar ----
+
+// A window with one of each; every event logs the control and its view.
+struct FieldsWindow {
+  FieldsWindow() : form(std::make_unique<TForm>(Application)) {
+    form->SetBounds(60, 40, 360, 300);
+    auto put = [this](auto* c, int top, int w, int h) {
+      c->SetParent(form.get());
+      c->SetBounds(10, top, w, h);
+      return c;
+    };
+    edit = put(new TEdit(form.get()), 10, 150, 21);
+    edit->SetText(rtl::Ansi("ДО"));
+    memo = put(new TMemo(form.get()), 40, 150, 60);
+    check = put(new TCheckBox(form.get()), 110, 150, 17);
+    check->SetCaption(rtl::Ansi("Музыка"));
+    radio1 = put(new TRadioButton(form.get()), 135, 150, 17);
+    radio2 = put(new TRadioButton(form.get()), 155, 150, 17);
+    radio1->SetChecked(true);
+    track = put(new TTrackBar(form.get()), 185, 200, 36);
+    track->SetRange(0, 10);
+    track->SetPosition(5);
+    edit->OnChange = [this](TObject*) { log += "edit " + U(edit->Text()) + " "; };
+    check->OnClick = [this](TObject*) {
+      log += std::string("check ") + (check->Checked() ? "1" : "0") +
+             (Qt(check)->isChecked() == check->Checked() ? "" : "!qt") + " ";
+    };
+    for (TRadioButton* r : {radio1, radio2})
+      r->OnClick = [this, r](TObject*) {
+        log += std::string("radio") + (r == radio1 ? "1 " : "2 ") + (radio1->Checked() ? "1" : "0") +
+               (radio2->Checked() ? "1" : "0") + " ";
+      };
+    track->OnChange = [this](TObject*) { log += "track " + std::to_string(track->Position()) + " "; };
+    form->Show();
+    Application->ProcessMessages();
+    log.clear();
+  }
+  static QAbstractButton* Qt(TQtControl* c) { return qobject_cast<QAbstractButton*>(c->Inner()); }
+  void ClickOn(TControl* c, int dx = 8) { test::Click(*form, c->Left() + dx, c->Top() + c->Height() / 2); }
+  // The track bar's handle, in form coordinates.
+  QPoint Handle() const {
+    auto* slider = qobject_cast<QSlider*>(track->Inner());
+    QStyleOptionSlider opt;
+    opt.initFrom(slider);
+    opt.orientation = slider->orientation();
+    opt.minimum = slider->minimum();
+    opt.maximum = slider->maximum();
+    opt.sliderPosition = opt.sliderValue = slider->value();
+    opt.tickPosition = slider->tickPosition();
+    opt.subControls = QStyle::SC_SliderHandle;
+    const QRect r = slider->style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, slider);
+    return slider->mapTo(form->Widget(), r.center());
+  }
+  std::unique_ptr<TForm> form;
+  TEdit* edit = nullptr;
+  TMemo* memo = nullptr;
+  TCheckBox* check = nullptr;
+  TRadioButton *radio1 = nullptr, *radio2 = nullptr;
+  TTrackBar* track = nullptr;
+  std::string log;
+};
+
+struct FieldRow {
+  const char* name;
+  std::function<void(FieldsWindow&)> act;
+  const char* expected;
+  std::function<bool(FieldsWindow&)> after;  // what the screen shows afterwards
+};
+
+const FieldRow kFieldRows[] = {
+    {"EditTyping",
+     [](FieldsWindow& w) {
+       w.edit->SetFocus();
+       test::TypeKey(VK_END);
+       test::KeyPress(*w.form, rtl::Ansi("М")[0]);
+       test::TypeKey(VK_BACK);
+     },
+     "edit ДОМ edit ДО ", {}},
+    {"EditSetByTheProgram", [](FieldsWindow& w) { w.edit->SetText(rtl::Ansi("ЛЕС")); }, "edit ЛЕС ", {}},
+    {"MemoTypingFiresNothing",
+     [](FieldsWindow& w) {
+       w.memo->SetFocus();
+       test::KeyPress(*w.form, 'a');
+       test::TypeKey(VK_RETURN);
+     },
+     "", [](FieldsWindow& w) { return w.memo->Text() == "a\r\n"; }},
+    {"CheckBoxClick", [](FieldsWindow& w) { w.ClickOn(w.check); }, "check 1 ", {}},
+    {"CheckBoxSpace",
+     [](FieldsWindow& w) {
+       w.check->SetFocus();
+       test::TypeKey(VK_SPACE);
+       test::TypeKey(VK_SPACE);
+     },
+     "check 1 check 0 ", {}},
+    {"CheckBoxSetByTheProgram", [](FieldsWindow& w) { w.check->SetChecked(true); }, "",
+     [](FieldsWindow& w) { return FieldsWindow::Qt(w.check)->isChecked(); }},
+    {"RadioClickAnother", [](FieldsWindow& w) { w.ClickOn(w.radio2); }, "radio2 01 ", {}},
+    {"RadioClickTheCheckedOne", [](FieldsWindow& w) { w.ClickOn(w.radio1); }, "radio1 10 ",
+     [](FieldsWindow& w) { return FieldsWindow::Qt(w.radio1)->isChecked(); }},
+    {"RadioSpace",
+     [](FieldsWindow& w) {
+       w.radio2->SetFocus();
+       test::TypeKey(VK_SPACE);
+     },
+     "radio2 01 ", {}},
+    {"RadioSetByTheProgram", [](FieldsWindow& w) { w.radio2->SetChecked(true); }, "",
+     [](FieldsWindow& w) { return FieldsWindow::Qt(w.radio2)->isChecked() && !FieldsWindow::Qt(w.radio1)->isChecked(); }},
+    {"TrackKeys",
+     [](FieldsWindow& w) {
+       w.track->SetFocus();
+       for (std::uint16_t k : {VK_RIGHT, VK_LEFT, VK_DOWN, VK_UP, VK_UP, VK_NEXT, VK_PRIOR, VK_HOME, VK_END})
+         test::TypeKey(k);
+     },
+     "track 6 track 5 track 6 track 5 track 4 track 6 track 4 track 0 track 10 ", {}},
+    {"TrackDrag",
+     [](FieldsWindow& w) {
+       const QPoint h = w.Handle();
+       test::MouseDown(*w.form, h.x(), h.y());
+       test::MouseMove(*w.form, h.x() + 200, h.y(), ssLeft);
+       test::MouseUp(*w.form, h.x() + 200, h.y());
+     },
+     "track 10 ", {}},
+    {"TrackWheel", [](FieldsWindow& w) { Wheel(*w.form, w.track->Left() + 20, w.track->Top() + 10, 1); }, "track 7 ",
+     {}},
+    {"TrackSetByTheProgram", [](FieldsWindow& w) { w.track->SetPosition(2); }, "track 2 ", {}},
+};
+
+class FieldContract : public ::testing::TestWithParam<int> {};
+
+TEST_P(FieldContract, EachGestureFiresItsEventWithTheStateQtShows) {
+  const FieldRow& row = kFieldRows[GetParam()];
+  FieldsWindow w;
+  row.act(w);
+  Application->ProcessMessages();
+  EXPECT_EQ(w.log, row.expected);
+  if (row.after) EXPECT_TRUE(row.after(w));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, FieldContract, ::testing::Range(0, static_cast<int>(std::size(kFieldRows))),
+                         [](const auto& c) { return std::string(kFieldRows[c.param].name); });
+
+// ---- menu items ----
+
+// The main window's menu "Интеллект": three radio items whose handler ticks
+// the chosen one, as the strength menu does, and a plain item with a tick.
+struct StrengthMenu {
+  StrengthMenu() {
+    menu = new TMainMenu(vcltest::MainForm);
+    top = new TMenuItem(vcltest::MainForm);
+    top->SetCaption(rtl::Ansi("Интеллект"));
+    menu->Items()->Add(top);
+    for (int i = 0; i < 3; ++i) {
+      auto* item = new TMenuItem(vcltest::MainForm);
+      item->SetCaption(rtl::Ansi(i == 0 ? "Невысокий" : i == 1 ? "Средний" : "Достойный"));
+      item->SetRadioItem(true);
+      item->SetGroupIndex(1);
+      item->OnClick = [this, i](TObject*) {
+        log += "click " + std::to_string(i) + " ";
+        for (int k = 0; k < 3; ++k) strength[k]->SetChecked(k == i);
+      };
+      strength[i] = item;
+      top->Add(item);
+    }
+    plain = new TMenuItem(vcltest::MainForm);
+    plain->SetCaption(rtl::Ansi("Подсказки"));
+    plain->SetChecked(true);
+    plain->OnClick = [this](TObject*) { log += "plain "; };
+    top->Add(plain);
+    strength[2]->SetChecked(true);
+    vcltest::MainForm->SetMenu(menu);
+    Application->ProcessMessages();
+  }
+  ~StrengthMenu() {
+    if (QWidget* p = QApplication::activePopupWidget()) p->close();
+    vcltest::MainForm->SetMenu(nullptr);
+    delete menu;
+    Application->ProcessMessages();
+  }
+  // Opens the menu with a click on the bar: the pop-up as Qt shows it.
+  QMenu* Open() {
+    QMenuBar* bar = vcltest::MainForm->MenuBar();
+    QAction* opener = bar->actions().at(0);
+    const QPoint at = bar->actionGeometry(opener).center();
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), QPointF(bar->mapToGlobal(at)), Qt::LeftButton,
+                      Qt::LeftButton, {});
+    QApplication::sendEvent(bar, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), QPointF(bar->mapToGlobal(at)), Qt::LeftButton,
+                        Qt::NoButton, {});
+    QApplication::sendEvent(bar, &release);
+    Application->ProcessMessages();
+    return opener->menu();
+  }
+  // The ticks the open pop-up shows, one character per item.
+  static std::string Ticks(QMenu* m) {
+    std::string s;
+    for (QAction* a : m->actions())
+      if (!a->isSeparator()) s += a->isChecked() ? 'x' : '.';
+    return s;
+  }
+  static void ClickItem(QMenu* m, int i) {
+    QAction* a = m->actions().at(i);
+    const QPoint at = m->actionGeometry(a).center();
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), QPointF(m->mapToGlobal(at)), Qt::LeftButton,
+                      Qt::LeftButton, {});
+    QApplication::sendEvent(m, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), QPointF(m->mapToGlobal(at)), Qt::LeftButton,
+                        Qt::NoButton, {});
+    QApplication::sendEvent(m, &release);
+    Application->ProcessMessages();
+  }
+  TMainMenu* menu;
+  TMenuItem* top;
+  TMenuItem* strength[3];
+  TMenuItem* plain;
+  std::string log;
+};
+
+struct MenuRow {
+  const char* name;
+  std::function<void(StrengthMenu&)> act;
+  const char* events;
+  const char* ticks;  // what the pop-up shows when opened again
+};
+
+const MenuRow kMenuRows[] = {
+    {"ChooseTheTickedRadioItemByMouse", [](StrengthMenu& m) { StrengthMenu::ClickItem(m.Open(), 2); }, "click 2 ",
+     "..xx"},
+    {"ChooseAnotherRadioItemByMouse", [](StrengthMenu& m) { StrengthMenu::ClickItem(m.Open(), 0); }, "click 0 ",
+     "x..x"},
+    {"ChooseTheTickedRadioItemByKeys",
+     [](StrengthMenu& m) {
+       m.Open();
+       for (std::uint16_t k : {VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN}) test::TypeKey(k);
+     },
+     "click 2 ", "..xx"},
+    {"ChooseAPlainTickedItem", [](StrengthMenu& m) { StrengthMenu::ClickItem(m.Open(), 3); }, "plain ", "..xx"},
+    {"EscapeChoosesNothing",
+     [](StrengthMenu& m) {
+       m.Open();
+       test::TypeKey(VK_DOWN);
+       test::TypeKey(VK_ESCAPE);
+       test::TypeKey(VK_ESCAPE);
+     },
+     "", "..xx"},
+    {"ProgramTicks", [](StrengthMenu& m) { m.strength[1]->SetChecked(true); }, "", ".x.x"},
+};
+
+class MenuContract : public ::testing::TestWithParam<int> {};
+
+TEST_P(MenuContract, AChosenItemRunsItsClickAndThePopupShowsTheTicksItsHandlerSet) {
+  const MenuRow& row = kMenuRows[GetParam()];
+  StrengthMenu m;
+  row.act(m);
+  Application->ProcessMessages();
+  if (QWidget* p = QApplication::activePopupWidget()) p->close();
+  Application->ProcessMessages();
+  EXPECT_EQ(m.log, row.events);
+  QMenu* again = m.Open();
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(StrengthMenu::Ticks(again), row.ticks);
+  again->close();
+  Application->ProcessMessages();
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, MenuContract, ::testing::Range(0, static_cast<int>(std::size(kMenuRows))),
+                         [](const auto& c) { return std::string(kMenuRows[c.param].name); });
+
+}  // namespace
