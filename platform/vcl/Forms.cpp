@@ -1069,9 +1069,10 @@ void TApplication::FormHidden(TForm* form) {
   if (activeStack_.empty()) return;
   // The window that was active before takes over again, and its active
   // control the keys (after a message box only the keys go back).
+  // The focus first: the activation handler may give it elsewhere.
   TForm* back = activeStack_.back();
+  back->GiveFocusBack();
   if (!IsMessageBox(form)) back->Activate();
-  if (detail::Alive(back) && Application->ActiveForm() == back) back->GiveFocusBack();
 }
 
 void TApplication::ProcessMessages() {

@@ -17,6 +17,7 @@
 #include <QSlider>
 #include <QStyle>
 #include <QStyleOptionSlider>
+#include <QTest>
 #include <QWheelEvent>
 #include <QWidget>
 #include <filesystem>
@@ -163,13 +164,13 @@ const ListRow kListRows[] = {
        test::MouseDown(*w.form, w.X(), w.Y(3), mbLeft, ssShift);
        test::MouseUp(*w.form, w.X(), w.Y(3), mbLeft, ssShift);
      },
-     nullptr, "click 3{123} "},
+     "click 3{3} ", "click 3{123} "},
     {"CtrlClick", 1,
      [](ListWindow& w) {
        test::MouseDown(*w.form, w.X(), w.Y(3), mbLeft, ssCtrl);
        test::MouseUp(*w.form, w.X(), w.Y(3), mbLeft, ssCtrl);
      },
-     nullptr, "click 3{13} "},
+     "click 3{3} ", "click 3{13} "},
     {"KeyDown", 1, [](ListWindow&) { test::TypeKey(VK_DOWN); }, "click 2{2} ", "click 2{2} "},
     {"KeyUp", 1, [](ListWindow&) { test::TypeKey(VK_UP); }, "click 0{0} ", "click 0{0} "},
     {"KeyHome", 3, [](ListWindow&) { test::TypeKey(VK_HOME); }, "click 0{0} ", "click 0{0} "},
@@ -642,3 +643,272 @@ INSTANTIATE_TEST_SUITE_P(Rows, MenuContract, ::testing::Range(0, static_cast<int
                          [](const auto& c) { return std::string(kMenuRows[c.param].name); });
 
 }  // namespace
+
+// ---- forms ----
+
+namespace forms {
+
+// A modal window with two name fields and a picture, as the new-game window
+// has them; the picture opens a window of its own (the portrait chooser).
+struct NamesWindow : TForm {
+  explicit NamesWindow(TComponent* owner) : TForm(owner) {
+    SetBounds(200, 100, 320, 200);
+    SetKeyPreview(true);
+    first = Field(10);
+    second = Field(40);
+    picture = new TImage(this);
+    picture->SetParent(this);
+    picture->SetBounds(200, 10, 100, 100);
+    picture->OnClick = [this](TObject*) {
+      if (!openInner) return;
+      TForm inner(Application);
+      inner.SetBounds(20, 20, 120, 80);
+      SetModalHook([](TForm& f) { f.SetModalResult(mrOk); });
+      inner.ShowModal();
+      SetModalHook(hook);
+    };
+    OnActivate = [this](TObject*) { log += "activate "; };
+    OnKeyDown = [this](TObject*, std::uint16_t& key, TShiftState) {
+      if (key == VK_ESCAPE) log += "esc ";
+    };
+  }
+  TEdit* Field(int top) {
+    auto* e = new TEdit(this);
+    e->SetParent(this);
+    e->SetBounds(10, top, 150, 21);
+    return e;
+  }
+  TEdit *first, *second;
+  TImage* picture;
+  bool openInner = false;
+  std::function<void(TForm&)> hook;
+  std::string log;
+};
+
+// Runs the window modally with the given steps, each with the window.
+std::string RunNames(const std::function<void(NamesWindow&)>& steps, const std::function<void(NamesWindow&)>& setup = {}) {
+  NamesWindow w(Application);
+  if (setup) setup(w);
+  w.hook = [&](TForm&) {
+    steps(w);
+    w.SetModalResult(mrOk);
+  };
+  SetModalHook(w.hook);
+  w.ShowModal();
+  SetModalHook({});
+  return w.log + "|" + U(w.first->Text()) + "|" + U(w.second->Text());
+}
+
+// A click as the window system delivers it (spontaneous: Qt gives the
+// focus by its click rules on the way).
+void PlayerClick(TForm& f, int x, int y) {
+  QTest::mouseClick(f.Widget(), Qt::LeftButton, {}, QPoint(x, y));
+  Application->ProcessMessages();
+}
+
+void Type(TForm& f, const char* utf8) {
+  for (char c : rtl::Ansi(utf8)) test::KeyPress(f, c);
+  Application->ProcessMessages();
+}
+
+struct FormRow {
+  const char* name;
+  std::function<void(NamesWindow&)> setup;
+  std::function<void(NamesWindow&)> steps;
+  const char* expected;  // the events, then what each field holds
+};
+
+const FormRow kFormRows[] = {
+    {"OpensWithTheFirstFieldFocused", {}, [](NamesWindow& w) { Type(w, "я"); }, "activate |я|"},
+    {"APressOnThePictureLeavesTheKeysWithTheField", {},
+     [](NamesWindow& w) {
+       w.second->SetFocus();
+       PlayerClick(w, 250, 50);
+       PlayerClick(w, 300, 180);  // the window's empty part
+       Type(w, "я");
+     },
+     "activate ||я"},
+    {"AWindowOverItClosedGivesTheActiveControlTheFocusBack", [](NamesWindow& w) { w.openInner = true; },
+     [](NamesWindow& w) {
+       w.second->SetFocus();
+       Application->ProcessMessages();
+       PlayerClick(w, 250, 50);
+       Type(w, "я");
+     },
+     "activate activate ||я"},
+    {"AWindowShownOverItAndHiddenGivesTheFocusBack", {},
+     [](NamesWindow& w) {
+       w.second->SetFocus();
+       Application->ProcessMessages();
+       TForm values(Application);
+       values.SetBounds(30, 30, 200, 80);
+       auto* own = new TEdit(&values);
+       own->SetParent(&values);
+       own->SetBounds(10, 10, 100, 21);
+       values.Show();
+       Application->ProcessMessages();
+       values.Hide();
+       Application->ProcessMessages();
+       Type(w, "я");
+       EXPECT_EQ(own->Text(), "");
+     },
+     "activate activate ||я"},
+    {"AMessageBoxOverItIsNoActivationButGivesTheFocusBack", {},
+     [](NamesWindow& w) {
+       w.second->SetFocus();
+       Application->ProcessMessages();
+       SetMessageBoxHook({});
+       SetModalHook([](TForm& box) { test::ClickMessageBoxOk(box); });
+       MessageBox("x", "y");
+       SetModalHook(w.hook);
+       SetMessageBoxHook([](const std::string& text, const std::string&) { vcltest::ErrorBoxes.push_back(text); });
+       Type(w, "я");
+     },
+     "activate ||я"},
+    {"TabWithOneControlStaysOnIt", [](NamesWindow& w) { w.second->SetEnabled(false); },
+     [](NamesWindow& w) {
+       test::TypeKey(VK_TAB);
+       Type(w, "я");
+       test::TypeKey(VK_TAB, ssShift);
+       Type(w, "ю");
+     },
+     "activate |яю|"},
+    {"TabMovesToTheNextControl", {},
+     [](NamesWindow& w) {
+       test::TypeKey(VK_TAB);
+       Type(w, "я");
+     },
+     "activate ||я"},
+    {"TheKeyPreviewSeesEscWhateverHasTheFocus", {},
+     [](NamesWindow& w) {
+       test::TypeKey(VK_ESCAPE);
+       w.second->SetFocus();
+       test::TypeKey(VK_ESCAPE);
+       PlayerClick(w, 250, 50);
+       test::TypeKey(VK_ESCAPE);
+     },
+     "activate esc esc esc ||"},
+};
+
+class FormContract : public ::testing::TestWithParam<int> {};
+
+TEST_P(FormContract, ActivationFocusAndKeysGoWhereTheClassLibraryPutsThem) {
+  const FormRow& row = kFormRows[GetParam()];
+  EXPECT_EQ(RunNames(row.steps, row.setup), row.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, FormContract, ::testing::Range(0, static_cast<int>(std::size(kFormRows))),
+                         [](const auto& c) { return std::string(kFormRows[c.param].name); });
+
+// The modal result: a handler's result ends ShowModal with it; Close is a
+// cancel; a result a close handler refuses keeps the window open.
+TEST(FormContractModal, ShowModalReturnsTheResultAHandlerSet) {
+  struct Case {
+    const char* name;
+    std::function<void(TForm&, TButton*)> act;
+    int expected;
+  };
+  const Case cases[] = {
+      {"button", [](TForm& f, TButton* ok) { test::Click(f, ok->Left() + 5, ok->Top() + 5); }, mrOk},
+      {"Close", [](TForm& f, TButton*) { f.Close(); }, mrCancel},
+      {"EscWithoutAHandler",
+       [](TForm& f, TButton*) {
+         test::TypeKey(VK_ESCAPE);
+         Application->ProcessMessages();
+         f.SetModalResult(f.ModalResult() == mrNone ? mrNo : mrYes);
+       },
+       mrNo},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TForm f(Application);
+    f.SetBounds(100, 100, 200, 100);
+    auto* ok = new TButton(&f);
+    ok->SetParent(&f);
+    ok->SetBounds(10, 10, 75, 25);
+    ok->OnClick = [&f](TObject*) { f.SetModalResult(mrOk); };
+    SetModalHook([&](TForm& shown) { c.act(shown, ok); });
+    EXPECT_EQ(f.ShowModal(), c.expected);
+    SetModalHook({});
+    EXPECT_FALSE(f.Visible());
+  }
+}
+
+// The menu bar keeps the focus after a menu closed by Esc and a switch to
+// another window and back: the main window's key preview still sees Esc
+// (the demo's stop) and letters, and the bar walked by keys still works.
+TEST(FormContractMenuBar, AfterAMenuClosedByEscAndAWindowSwitchTheFormSeesTheKeys) {
+  TForm* main = vcltest::MainForm;
+  auto* menu = new TMainMenu(main);
+  auto* game = new TMenuItem(main);
+  game->SetCaption(rtl::Ansi("Игра"));
+  game->SetShortCut(scCtrl | VK_F1);
+  menu->Items()->Add(game);
+  int demo = 0;
+  auto* demoItem = new TMenuItem(main);
+  demoItem->SetCaption(rtl::Ansi("Демо-режим"));
+  demoItem->OnClick = [&](TObject*) { ++demo; };
+  game->Add(demoItem);
+  main->SetMenu(menu);
+  const bool preview = main->KeyPreview();
+  main->SetKeyPreview(true);
+  std::string seen;
+  main->OnKeyDown = [&](TObject*, std::uint16_t& key, TShiftState) {
+    if (key == VK_ESCAPE) seen += "esc ";
+  };
+  main->OnKeyPress = [&](TObject*, char& key) {
+    if (key == 'q') seen += "q ";
+  };
+  main->Frame()->activateWindow();
+  main->Widget()->setFocus();
+  Application->ProcessMessages();
+
+  for (bool byShortcut : {false, true}) {
+    SCOPED_TRACE(byShortcut ? "Ctrl+F1" : "click on the bar");
+    seen.clear();
+    if (byShortcut) {
+      test::TypeKey(VK_F1, ssCtrl);
+    } else {
+      QMenuBar* bar = main->MenuBar();
+      const QPoint at = bar->actionGeometry(bar->actions().at(0)).center();
+      QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), QPointF(bar->mapToGlobal(at)), Qt::LeftButton,
+                        Qt::LeftButton, {});
+      QApplication::sendEvent(bar, &press);
+    }
+    Application->ProcessMessages();
+    ASSERT_NE(QApplication::activePopupWidget(), nullptr) << "the menu did not open";
+    test::TypeKey(VK_DOWN);
+    test::TypeKey(VK_ESCAPE);
+    Application->ProcessMessages();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    // Another window, then this one again, as Alt+Tab does.
+    QWidget other;
+    other.setGeometry(0, 0, 50, 50);
+    other.show();
+    other.activateWindow();
+    Application->ProcessMessages();
+    main->Frame()->activateWindow();
+    Application->ProcessMessages();
+    // Where the keys now go: the bar, as in the player's session.
+    EXPECT_EQ(QApplication::focusWidget(), main->MenuBar());
+    test::TypeKey(VK_ESCAPE);
+    test::TypeKey('Q');
+    Application->ProcessMessages();
+    EXPECT_EQ(seen, "esc q ");
+    // The bar still opens by its key and runs the chosen item.
+    test::TypeKey(VK_F1, ssCtrl);
+    Application->ProcessMessages();
+    test::TypeKey(VK_DOWN);
+    test::TypeKey(VK_RETURN);
+    Application->ProcessMessages();
+  }
+  EXPECT_EQ(demo, 2);
+  main->OnKeyDown = nullptr;
+  main->OnKeyPress = nullptr;
+  main->SetKeyPreview(preview);
+  main->SetMenu(nullptr);
+  delete menu;
+  Application->ProcessMessages();
+}
+
+}  // namespace forms
