@@ -480,6 +480,32 @@ const FieldRow kFieldRows[] = {
        test::TypeKey(VK_SPACE);
      },
      "radio2 01 ", {}},
+    {"RadioArrowMovesNoChoice",
+     [](FieldsWindow& w) {
+       w.radio1->SetFocus();
+       test::TypeKey(VK_DOWN);
+       Application->ProcessMessages();
+       w.log += w.radio2->Focused() ? "focus2 " : w.radio1->Focused() ? "focus1 " : "focus? ";
+     },
+     "focus2 ", [](FieldsWindow& w) { return w.radio1->Checked() && !w.radio2->Checked(); }},
+    {"EnterAndExitByTab",
+     [](FieldsWindow& w) {
+       w.edit->OnEnter = [&w](TObject*) { w.log += "enter "; };
+       w.edit->OnExit = [&w](TObject*) { w.log += "exit "; };
+       w.memo->SetFocus();
+       Application->ProcessMessages();
+       test::TypeKey(VK_TAB, ssShift);
+       Application->ProcessMessages();
+       test::TypeKey(VK_TAB);
+       Application->ProcessMessages();
+     },
+     "exit enter exit ", {}},  // the edit had the focus first
+    {"TrackClickBesideTheHandle",
+     [](FieldsWindow& w) {
+       const QPoint h = w.Handle();
+       test::Click(*w.form, w.track->Left() + w.track->Width() - 6, h.y());
+     },
+     "track 7 ", {}},
     {"RadioSetByTheProgram", [](FieldsWindow& w) { w.radio2->SetChecked(true); }, "",
      [](FieldsWindow& w) { return FieldsWindow::Qt(w.radio2)->isChecked() && !FieldsWindow::Qt(w.radio1)->isChecked(); }},
     {"TrackKeys",
