@@ -140,7 +140,9 @@ class FrameWidget : public QWidget {
     return surface;
   }
   void FormKey(QKeyEvent* e) {
-    if (form_ && !HeldByModal()) detail::DispatchKeyEvent(form_, e);
+    // A key the menu bar leaves while the player walks it is no key of the form.
+    const bool walking = form_ && form_->MenuBar() && form_->MenuBar()->activeAction();
+    if (form_ && !walking && !HeldByModal()) detail::DispatchKeyEvent(form_, e);
     e->accept();
   }
   TForm* form_;

@@ -131,6 +131,32 @@ std::string ListGesture(vcl::TForm& form, vcl::TListBox& list, std::mt19937& ran
   return name;
 }
 
+bool ChooseComboEntry(vcl::TForm& form, vcl::TComboBox& combo, int i) {
+  // The list takes no release as a choice within a double click's time of
+  // its opening by a press; a player's click comes later.
+  struct QuickClicks {
+    int old = QApplication::doubleClickInterval();
+    QuickClicks() { QApplication::setDoubleClickInterval(0); }
+    ~QuickClicks() { QApplication::setDoubleClickInterval(old); }
+  } quick;
+  const QPoint arrow = InForm(form, combo, combo.Width() - 8, combo.Height() / 2);
+  vcl::test::Click(form, arrow.x(), arrow.y());
+  Pump();
+  QAbstractItemView* view = combo.Combo()->view();
+  if (!view->isVisible() || i < 0 || i >= combo.ItemCount()) return false;
+  const QModelIndex index = view->model()->index(i, 0);
+  view->scrollTo(index);
+  const QPoint at = view->visualRect(index).center();
+  QWidget* vp = view->viewport();
+  for (QEvent::Type type : {QEvent::MouseMove, QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+    QMouseEvent e(type, QPointF(at), QPointF(vp->mapToGlobal(at)), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                  type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, {});
+    QApplication::sendEvent(vp, &e);
+  }
+  Pump();
+  return true;
+}
+
 std::string ComboGesture(vcl::TForm& form, vcl::TComboBox& combo, std::mt19937& random) {
   const bool field = combo.Style() == vcl::csDropDown;
   std::string name;
@@ -138,32 +164,8 @@ std::string ComboGesture(vcl::TForm& form, vcl::TComboBox& combo, std::mt19937& 
   switch (Pick(random, field ? 7 : 5)) {
     case 0:
     case 1: {
-      // The list takes no release as a choice within a double click's time
-      // of its opening by a press; a player's click comes later.
-      const int interval = QApplication::doubleClickInterval();
-      QApplication::setDoubleClickInterval(0);
-      vcl::test::Click(form, arrow.x(), arrow.y());
-      Pump();
-      QAbstractItemView* view = combo.Combo()->view();
-      if (view->isVisible() && combo.ItemCount() > 0) {
-        const int i = Pick(random, combo.ItemCount());
-        const QModelIndex index = view->model()->index(i, 0);
-        view->scrollTo(index);
-        const QPoint at = view->visualRect(index).center();
-        QWidget* vp = view->viewport();
-        QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(vp->mapToGlobal(at)), Qt::NoButton, Qt::NoButton, {});
-        QApplication::sendEvent(vp, &move);
-        QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), QPointF(vp->mapToGlobal(at)), Qt::LeftButton,
-                          Qt::LeftButton, {});
-        QApplication::sendEvent(vp, &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), QPointF(vp->mapToGlobal(at)), Qt::LeftButton,
-                            Qt::NoButton, {});
-        QApplication::sendEvent(vp, &release);
-        name = "choose " + std::to_string(i);
-      } else {
-        name = "arrow";
-      }
-      QApplication::setDoubleClickInterval(interval);
+      const int i = combo.ItemCount() > 0 ? Pick(random, combo.ItemCount()) : 0;
+      name = ChooseComboEntry(form, combo, i) ? "choose " + std::to_string(i) : "arrow";
       break;
     }
     case 2: {

@@ -24,6 +24,9 @@ int WalkSteps(int full);
 // wheel turn, a Shift or Ctrl click, or a key that moves (the list gets the
 // focus first, as a click into it would). Returns its name for the trace.
 std::string ListGesture(vcl::TForm& form, vcl::TListBox& list, std::mt19937& random, bool doubleClicks);
+// Drops the combo box's list by a click on its arrow and clicks entry i in
+// it; false when no list dropped.
+bool ChooseComboEntry(vcl::TForm& form, vcl::TComboBox& combo, int i);
 // One gesture over a combo box: the list dropped by its arrow and an entry
 // clicked, or dropped and left with Esc, an arrow key, the wheel, or (for a
 // name field) a typed letter or a Backspace.

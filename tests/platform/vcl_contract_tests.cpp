@@ -33,6 +33,7 @@
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/TestSupport.h"
 #include "platform/vcl/WinCtrls.h"
+#include "tests/common/ControlWalk.h"
 #include "vcl_env.h"
 
 using namespace vcl;
@@ -91,6 +92,9 @@ const char* KindName(Kind k) {
 struct ListWindow {
   explicit ListWindow(Kind kind) : form(std::make_unique<TForm>(Application)) {
     form->SetBounds(60, 40, 300, 240);
+    field = new TEdit(form.get());  // before the list in the Tab order
+    field->SetParent(form.get());
+    field->SetBounds(170, 10, 100, 21);
     switch (kind) {
       case Kind::kFileList: {
         auto* files = new TFileListBox(form.get());
@@ -127,6 +131,7 @@ struct ListWindow {
     return list->Top() + r.Top + r.Height() / 2;
   }
   std::unique_ptr<TForm> form;
+  TEdit* field = nullptr;
   TListBox* list = nullptr;
   std::string log;
 };
@@ -179,6 +184,21 @@ const ListRow kListRows[] = {
     {"KeyPageUp", 4, [](ListWindow&) { test::TypeKey(VK_PRIOR); }, "click 0{0} ", "click 0{0} "},
     {"ShiftDown", 1, [](ListWindow&) { test::TypeKey(VK_DOWN, ssShift); }, "click 2{2} ", "click 2{12} "},
     {"DownAtTheEnd", 4, [](ListWindow&) { test::TypeKey(VK_DOWN); }, "", ""},
+    {"UpAtTheTop", 0, [](ListWindow&) { test::TypeKey(VK_UP); }, "", ""},
+    // The first letter of a row's text: Л (ЛЕС), or d for d.mid.
+    {"Letter", 0,
+     [](ListWindow& w) { test::KeyPress(*w.form, w.list->Item(0) == "a.mid" ? 'd' : rtl::Ansi("Л")[0]); },
+     "click 3{3} ", "click 3{3} "},
+    // Tab into the list shows its current row without choosing it.
+    {"TabIntoTheList", 2,
+     [](ListWindow& w) {
+       w.field->SetFocus();
+       Application->ProcessMessages();
+       test::TypeKey(VK_TAB);
+       Application->ProcessMessages();
+       EXPECT_TRUE(w.list->Focused());
+     },
+     "", ""},
     {"ProgramSetsRowsAndItems", 1,
      [](ListWindow& w) {
        w.list->SetItemIndex(3);
@@ -270,30 +290,6 @@ struct ComboWindow {
     Application->ProcessMessages();
   }
   static std::string FromQt(const QString& s) { return rtl::Utf8ToCp1251(s.toStdString()); }
-  // Drops the list with a click on the arrow, then clicks entry i in it.
-  void ChooseInTheList(int i) {
-    // The list takes no release as a choice within a double click's time
-    // of its opening by a press; a player's click comes later.
-    struct QuickClicks {
-      int old = QApplication::doubleClickInterval();
-      QuickClicks() { QApplication::setDoubleClickInterval(0); }
-      ~QuickClicks() { QApplication::setDoubleClickInterval(old); }
-    } quick;
-    test::Click(*form, combo->Left() + combo->Width() - 8, combo->Top() + 12);
-    Application->ProcessMessages();
-    QAbstractItemView* view = combo->Combo()->view();
-    ASSERT_TRUE(view->isVisible()) << "the arrow dropped no list";
-    const QRect r = view->visualRect(view->model()->index(i, 0));
-    QWidget* vp = view->viewport();
-    const QPoint at = r.center();
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), QPointF(vp->mapToGlobal(at)), Qt::LeftButton,
-                      Qt::LeftButton, {});
-    QApplication::sendEvent(vp, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), QPointF(vp->mapToGlobal(at)), Qt::LeftButton,
-                        Qt::NoButton, {});
-    QApplication::sendEvent(vp, &release);
-    Application->ProcessMessages();
-  }
   std::unique_ptr<TForm> form;
   TComboBox* combo = nullptr;
   std::string log;
@@ -307,7 +303,7 @@ struct ComboRow {
 };
 
 const ComboRow kComboRows[] = {
-    {"ChooseByMouse", [](ComboWindow& w) { w.ChooseInTheList(2); }, "change ГЕНА/2/ГЕНА ", "change ГЕНА/2/ГЕНА "},
+    {"ChooseByMouse", [](ComboWindow& w) { ASSERT_TRUE(testcommon::ChooseComboEntry(*w.form, *w.combo, 2)); }, "change ГЕНА/2/ГЕНА ", "change ГЕНА/2/ГЕНА "},
     {"DropAndEscape",
      [](ComboWindow& w) {
        test::Click(*w.form, w.combo->Left() + w.combo->Width() - 8, w.combo->Top() + 12);
@@ -536,7 +532,9 @@ TEST_P(FieldContract, EachGestureFiresItsEventWithTheStateQtShows) {
   row.act(w);
   Application->ProcessMessages();
   EXPECT_EQ(w.log, row.expected);
-  if (row.after) EXPECT_TRUE(row.after(w));
+  if (row.after) {
+    EXPECT_TRUE(row.after(w));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, FieldContract, ::testing::Range(0, static_cast<int>(std::size(kFieldRows))),

@@ -103,8 +103,8 @@ TEST_P(SettingsWalk, TheSongButtonsAndTheMinutesBelongToWhatThePlayerSeesChosen)
         gesture = testcommon::ListGesture(*Options, *list, random, list == Options->FileListBox);
       }
       SCOPED_TRACE("step " + std::to_string(step) + ": " + gesture);
-      if (Options->FileListBox->SelCount() > 0) ASSERT_TRUE(Options->AddButton->Enabled());
-      if (Options->SongList->SelCount() > 0) ASSERT_TRUE(Options->RemoveButton->Enabled());
+      ASSERT_TRUE(Options->FileListBox->SelCount() == 0 || Options->AddButton->Enabled());
+      ASSERT_TRUE(Options->SongList->SelCount() == 0 || Options->RemoveButton->Enabled());
       ASSERT_EQ(Options->SongList->Count(), Options->PathList->Count());
     }
     ClickTab(3);
