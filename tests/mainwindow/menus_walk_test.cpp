@@ -132,4 +132,40 @@ TEST_P(MenuWalk, TheTicksTheMenusShowBelongToWhatTheGameHasChosen) {
 
 INSTANTIATE_TEST_SUITE_P(Seeds, MenuWalk, ::testing::Values(1u, 2u));
 
+class MenuKeys : public playtest::PlayTest {};
+
+// A menu opened by its key and closed with Esc keeps the keys on the bar,
+// also after the player switched to another window and back; Esc in a
+// demo then still stops it, as the window's key preview promises.
+TEST_F(MenuKeys, EscAfterAMenuClosedByEscAndAWindowSwitchStillStopsTheDemo) {
+  StartTwoPlayers(3);
+  QApplication::setActiveWindow(MainScreen->Frame());
+  Pump();
+  vcl::test::KeyDown(*MainScreen, vcl::VK_F1, vcl::ssCtrl);
+  vcl::test::KeyUp(*MainScreen, vcl::VK_F1, vcl::ssCtrl);
+  Pump();
+  ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+  vcl::test::TypeKey(vcl::VK_DOWN);
+  vcl::test::TypeKey(vcl::VK_ESCAPE);
+  Pump();
+  ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
+  {
+    QWidget other;
+    other.setGeometry(0, 0, 40, 40);
+    other.show();
+    other.activateWindow();
+    Pump();
+    MainScreen->Frame()->activateWindow();
+    Pump();
+  }
+  ASSERT_EQ(QApplication::focusWidget(), MainScreen->MenuBar()) << "not the player's state: the bar has no keys";
+  DemoMode = true;
+  GameStopped = false;
+  vcl::test::TypeKey(vcl::VK_ESCAPE);
+  Pump();
+  DemoMode = false;
+  EXPECT_TRUE(GameStopped) << "Esc did not stop the demo";
+  GameStopped = false;
+}
+
 }  // namespace
