@@ -827,7 +827,8 @@ void TRxGIFAnimator::LoadFromFile(const std::string& gameName) {
   m->buffer.open(QIODevice::ReadOnly);
   m->movie.setDevice(&m->buffer);
   m->movie.setCacheMode(QMovie::CacheAll);
-  if (!m->movie.isValid() || !m->movie.jumpToFrame(0)) throw EInvalidGraphic(InvalidGraphicText(gameName));
+  if (PictureCutShort(m->data) || !m->movie.isValid() || !m->movie.jumpToFrame(0))
+    throw EInvalidGraphic(InvalidGraphicText(gameName));
   QObject::connect(&m->movie, &QMovie::frameChanged, [this](int) { Invalidate(); });
   movie_ = std::move(m);
   if (autoSize_) {

@@ -1174,12 +1174,37 @@ bool BoxInMainWindow(const std::string& text, const std::string& caption) {
 // stacks a window that stays on top (the splash while the game loads) above
 // every plain window, a new box included: the box then stays on top too and
 // belongs to that window, which keeps it above.
+//
+// A box is a dialog of fixed size with a close box only. Some window managers
+// offer a minimise button on every dialog whatever its hints; a box minimised
+// there would take the window it belongs to (the splash) with it and leave
+// nothing on the screen to answer, so it is put back at once.
+class BoxStaysShown : public QObject {
+ public:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* box = qobject_cast<QWidget*>(watched);
+    if (box && event->type() == QEvent::WindowStateChange && box->windowState().testFlag(Qt::WindowMinimized)) {
+      QTimer::singleShot(0, box, [box] {
+        box->setWindowState(box->windowState() & ~Qt::WindowMinimized);
+        box->show();
+        box->raise();
+        box->activateWindow();
+      });
+    }
+    return false;
+  }
+};
+
 void SystemBox(QMessageBox::Icon icon, const std::string& caption, const std::string& text) {
   QWidget* onTop = nullptr;
   for (QWidget* w : QApplication::topLevelWidgets())
     if (w->isVisible() && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) onTop = w;
-  QMessageBox box(icon, ToQString(caption), ToQString(text), QMessageBox::Ok, onTop,
-                  onTop ? Qt::WindowStaysOnTopHint : Qt::WindowFlags());
+  Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint;
+  if (onTop) flags |= Qt::WindowStaysOnTopHint;
+  QMessageBox box(icon, ToQString(caption), ToQString(text), QMessageBox::Ok, onTop, flags);
+  BoxStaysShown keeper;
+  box.installEventFilter(&keeper);
   box.exec();
 }
 

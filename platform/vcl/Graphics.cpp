@@ -9,6 +9,8 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QRegion>
+#include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -274,13 +276,134 @@ std::string InvalidGraphicText(const std::string& gameName) {
 
 namespace {
 
+// Qt's readers take a file that ends early for a whole one: the BMP reader
+// returns a picture of the size its header gives with the missing rows never
+// written (whatever the heap held shows), the GIF reader the frame as far as
+// its data went. So the file is measured against what its own headers ask for.
+
+std::uint8_t At(const QByteArray& d, std::int64_t at) {
+  return static_cast<std::uint8_t>(d[static_cast<qsizetype>(at)]);
+}
+std::uint32_t Le16(const QByteArray& d, std::int64_t at) {
+  return At(d, at) | static_cast<std::uint32_t>(At(d, at + 1)) << 8;
+}
+std::uint32_t Le32(const QByteArray& d, std::int64_t at) { return Le16(d, at) | Le16(d, at + 2) << 16; }
+
+// Run-length coded rows, walked as the reader walks them: the file must hold
+// every code up to the end of the picture or of its last row.
+bool RunsCutShort(const QByteArray& d, std::int64_t at, std::int64_t rows, bool fourBits) {
+  const std::int64_t size = d.size();
+  for (std::int64_t y = 0; y < rows;) {
+    if (at + 2 > size) return true;
+    const std::uint8_t count = At(d, at), code = At(d, at + 1);
+    at += 2;
+    if (count != 0) continue;  // a run of one colour
+    if (code == 0) {
+      ++y;  // end of a row
+    } else if (code == 1) {
+      return false;  // end of the picture
+    } else if (code == 2) {
+      if (at + 2 > size) return true;
+      y = std::min<std::int64_t>(y + At(d, at + 1), rows - 1);  // the reader stays on the last row
+      at += 2;
+    } else {
+      const std::int64_t bytes = fourBits ? (code + 1) / 2 : code;
+      at += (bytes + 1) & ~std::int64_t{1};  // padded to a word
+      if (at > size) return true;
+    }
+  }
+  return false;
+}
+
+bool BmpCutShort(const QByteArray& d) {
+  const std::int64_t size = d.size();
+  if (size < 18) return true;
+  const std::uint32_t infoSize = Le32(d, 14);
+  const std::int64_t infoEnd = 14 + static_cast<std::int64_t>(infoSize);
+  if (infoEnd > size) return true;
+  std::int64_t width = 0, height = 0;
+  std::uint32_t bits = 0, compression = 0, colours = 0;
+  if (infoSize == 12) {
+    width = Le16(d, 18);
+    height = static_cast<std::int16_t>(Le16(d, 20));
+    bits = Le16(d, 24);
+  } else if (infoSize >= 40) {
+    width = static_cast<std::int32_t>(Le32(d, 18));
+    height = static_cast<std::int32_t>(Le32(d, 22));
+    bits = Le16(d, 28);
+    compression = Le32(d, 30);
+    colours = Le32(d, 46);
+  } else {
+    return false;  // no header the reader knows: it refuses the file itself
+  }
+  if (width <= 0 || height == 0) return false;
+  const std::int64_t rows = height < 0 ? -height : height;
+  std::int64_t at = infoEnd;
+  const bool masks = compression == 3 || compression == 6;
+  if (masks && infoSize < 108 && (bits == 16 || bits == 32)) at += compression == 6 ? 16 : 12;
+  if (bits <= 8) {
+    const std::int64_t entries = colours ? colours : std::int64_t{1} << bits;
+    if (entries > 256) return false;  // refused by the reader
+    at += entries * (infoSize == 12 ? 3 : 4);
+    if (at > size) return true;
+  }
+  at = std::max<std::int64_t>(at, Le32(d, 10));  // where the header says the pixels begin
+  if (compression == 1 && bits == 8) return RunsCutShort(d, at, rows, false);
+  if (compression == 2 && bits == 4) return RunsCutShort(d, at, rows, true);
+  if (compression != 0 && !masks) return false;
+  const std::int64_t stride = (width * bits + 31) / 32 * 4;
+  return at > size || rows > (size - at) / stride;  // the rows' bytes, counted without overflow
+}
+
+// Every block the file begins, the image data above all, ends inside it.
+bool GifCutShort(const QByteArray& d) {
+  const std::int64_t size = d.size();
+  if (size < 13) return true;
+  std::int64_t at = 13;
+  const std::uint8_t screen = At(d, 10);
+  if (screen & 0x80) at += 3 * (std::int64_t{2} << (screen & 7));
+  if (at > size) return true;
+  while (at < size) {
+    const char introducer = static_cast<char>(At(d, at++));
+    if (introducer == ';') return false;  // the trailer
+    if (introducer == '!') {
+      ++at;  // the extension's label
+    } else if (introducer == ',') {
+      if (at + 9 > size) return true;
+      const std::uint8_t image = At(d, at + 8);
+      at += 9;
+      if (image & 0x80) at += 3 * (std::int64_t{2} << (image & 7));
+      ++at;  // the code size
+    } else {
+      return false;  // the reader stops at what is no block
+    }
+    for (;;) {  // sub-blocks up to an empty one
+      if (at >= size) return true;
+      const std::uint8_t length = At(d, at++);
+      if (length == 0) break;
+      at += length;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+bool PictureCutShort(const QByteArray& data) {
+  if (data.startsWith("BM")) return BmpCutShort(data);
+  if (data.startsWith("GIF8")) return GifCutShort(data);
+  return false;
+}
+
+namespace {
+
 QImage DecodeFirstFrame(const QByteArray& data, const std::string& gameName) {
   QBuffer buffer;
   buffer.setData(data);
   buffer.open(QIODevice::ReadOnly);
   QImageReader reader(&buffer);
   QImage img = reader.read();
-  if (img.isNull()) throw EInvalidGraphic(InvalidGraphicText(gameName));
+  if (img.isNull() || PictureCutShort(data)) throw EInvalidGraphic(InvalidGraphicText(gameName));
   return Normalised(img);
 }
 

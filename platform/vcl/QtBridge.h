@@ -48,5 +48,7 @@ QFont ToQFont(const TFont& font);
 // it cannot be read.
 QByteArray ReadGameFile(const std::string& gameName);
 std::string InvalidGraphicText(const std::string& gameName);
+// A BMP or GIF file that ends before what its headers announce.
+bool PictureCutShort(const QByteArray& data);
 
 }  // namespace vcl

@@ -589,6 +589,53 @@ TEST_P(StartupBoxOnADesktop, ShowsAboveTheSplashAndTheGameGoesOnAfterIt) {
   ASSERT_NE(place(box), static_cast<long>(stack.size())) << "the box is not managed";
   EXPECT_GT(place(box), place(splash)) << "the box is under the splash";
 
+  // What the box tells the window manager: a dialog of one size that belongs
+  // to the splash, with a close box only.
+  const auto property = [&](unsigned long id, const std::string& name) {
+    return desktop.Output("xprop -id " + std::to_string(id) + " " + name);
+  };
+  EXPECT_NE(property(box, "_NET_WM_WINDOW_TYPE").find("= _NET_WM_WINDOW_TYPE_DIALOG"), std::string::npos)
+      << property(box, "_NET_WM_WINDOW_TYPE");
+  const std::string sizes = property(box, "WM_NORMAL_HINTS");
+  const auto sizeAfter = [&](const std::string& label) {
+    const std::size_t at = sizes.find(label);
+    if (at == std::string::npos) return std::string("none");
+    return sizes.substr(at + label.size(), sizes.find('\n', at) - at - label.size());
+  };
+  EXPECT_NE(sizeAfter("minimum size: "), "none") << sizes;
+  EXPECT_EQ(sizeAfter("minimum size: "), sizeAfter("maximum size: ")) << sizes;
+  const std::string owner = property(box, "WM_TRANSIENT_FOR");
+  const std::size_t ownerAt = owner.find("0x");
+  ASSERT_NE(ownerAt, std::string::npos) << owner;
+  EXPECT_EQ(std::stoul(owner.substr(ownerAt), nullptr, 16), splash) << owner;
+  // _MOTIF_WM_HINTS: flags, functions, decorations; no "all", no minimise or maximise.
+  std::vector<unsigned long> motif;
+  const std::string motifText = property(box, "_MOTIF_WM_HINTS");
+  for (std::size_t at = motifText.find("0x"); at != std::string::npos; at = motifText.find("0x", at + 2))
+    motif.push_back(std::stoul(motifText.substr(at), nullptr, 16));
+  ASSERT_GE(motif.size(), 3u) << motifText;
+  EXPECT_EQ(motif[1] & (0x1 | 0x8 | 0x10), 0u) << motifText;
+  EXPECT_EQ(motif[2] & (0x1 | 0x20 | 0x40), 0u) << motifText;
+
+  // openbox offers a minimise button on every dialog all the same: a box
+  // minimised there comes straight back, with the splash, and has the keys.
+  std::system(("DISPLAY=" + desktop.Display() + " xdotool windowminimize " + std::to_string(box)).c_str());
+  const auto hidden = [&](unsigned long id) {
+    return property(id, "_NET_WM_STATE").find("_NET_WM_STATE_HIDDEN") != std::string::npos;
+  };
+  const auto active = [&] {
+    const std::string out = desktop.Output("xprop -root _NET_ACTIVE_WINDOW");
+    const std::size_t at = out.find("0x");
+    return at == std::string::npos ? 0ul : std::stoul(out.substr(at), nullptr, 16);
+  };
+  bool back = false;
+  for (int waited = 0; waited < 5000 && !back; waited += 100) {
+    ::usleep(100000);
+    back = !hidden(box) && !hidden(splash) && active() == box;
+  }
+  EXPECT_TRUE(back) << "box: " << property(box, "_NET_WM_STATE") << "splash: " << property(splash, "_NET_WM_STATE")
+                    << "active: " << active();
+
   // Enter answers the box; the start-up ends with the main window.
   desktop.Keys("Return");
   ASSERT_TRUE(WaitUntilLoaded(pid));

@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "MainTestEnv.h"
@@ -185,6 +186,62 @@ TEST_F(Startup, MissingPictureIsReportedAndTheProgramEndsWithItsFilesWritten) {
   EXPECT_FALSE(MainScreen->Closing());
   EXPECT_EQ(mwtest::ErrorBoxes.size(), 1u) << mwtest::ErrorBoxes.back();
 }
+
+struct CutPictureCase {
+  const char* name;
+  const char* file;
+  int keep;  // bytes kept; 0: half the file
+};
+
+void PrintTo(const CutPictureCase& c, std::ostream* os) { *os << c.file; }
+
+class CutStartupPicture : public Startup, public ::testing::WithParamInterface<CutPictureCase> {};
+
+// A start-up picture cut short is refused as a file that is no picture at
+// all is: the same boxes, and the start goes on or ends as it does then.
+TEST_P(CutStartupPicture, ShowsTheBoxOfAnUnreadablePictureAndGoesOnAsThatDoes) {
+  const CutPictureCase c = GetParam();
+  struct Outcome {
+    std::vector<std::string> boxes;
+    bool loaded = false, closing = false;
+    std::uintmax_t settings = 0;
+  };
+  const auto start = [&](bool cut) {
+    ProgramFolder folder(/*copyPictures=*/true);
+    const fs::path picture = folder / c.file;
+    if (cut) {
+      fs::resize_file(picture, c.keep ? static_cast<std::uintmax_t>(c.keep) : fs::file_size(picture) / 2);
+    } else {
+      std::ofstream(picture, std::ios::binary | std::ios::trunc) << "not a picture";
+    }
+    mwtest::StartGame();
+    Outcome o{mwtest::ErrorBoxes, MainScreen->Loaded(), MainScreen->Closing()};
+    for (std::string& box : o.boxes)  // names in the program folder, which differs
+      if (const std::size_t at = box.find(AppDir); at != std::string::npos) box.erase(at, AppDir.size());
+    mwtest::StopGame();
+    std::error_code none;
+    o.settings = fs::file_size(folder / "lexaro.ini", none);
+    return o;
+  };
+  const Outcome cut = start(true), junk = start(false);
+  ASSERT_FALSE(junk.boxes.empty());
+  EXPECT_NE(junk.boxes[0].find(rtl::Ansi("Неверный формат рисунка")), std::string::npos) << junk.boxes[0];
+  EXPECT_NE(junk.boxes[0].find(fs::path(c.file).filename().string()), std::string::npos) << junk.boxes[0];
+  EXPECT_EQ(cut.boxes, junk.boxes);
+  EXPECT_EQ(cut.loaded, junk.loaded);
+  EXPECT_EQ(cut.closing, junk.closing);
+  EXPECT_EQ(cut.settings, junk.settings);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, CutStartupPicture,
+    ::testing::Values(CutPictureCase{"Splash", "GRAFIX/X-Logo.bmp", 0},
+                      CutPictureCase{"Background", "GRAFIX/lexaro.bmp", 0},
+                      CutPictureCase{"Board", "GRAFIX/f-play.bmp", 100000},
+                      CutPictureCase{"MenuPanel", "GRAFIX/menu.bmp", 60},
+                      CutPictureCase{"MenuButtons", "GRAFIX/menubutt.bmp", 15413},
+                      CutPictureCase{"Portrait", "GRAFIX/PLAYERS/Yant1.bmp", 0}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 // The settings file cannot be read (its read refused): the start ends at
 // once after the box, and the program's end writes nothing, so the stored

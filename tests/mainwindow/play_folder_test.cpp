@@ -202,14 +202,27 @@ class OwnPicturesTest : public PlayTest {
   }
 };
 
-class UnreadablePictureTest : public OwnPicturesTest, public ::testing::WithParamInterface<const char*> {};
+struct UnreadablePicture {
+  const char* file;
+  int keep;  // below zero: a folder in its place; else the file cut to so many bytes (0: to half)
+};
+
+void PrintTo(const UnreadablePicture& c, std::ostream* os) { *os << c.file << ' ' << c.keep; }
+
+class UnreadablePictureTest : public OwnPicturesTest, public ::testing::WithParamInterface<UnreadablePicture> {};
 
 TEST_P(UnreadablePictureTest, TheStartMenuComesBackAndTheNextGamePlays) {
   ASSERT_TRUE(mwtest::ErrorBoxes.empty()) << mwtest::ErrorBoxes.front();
-  const fs::path picture = folder_->Path() / "GRAFIX" / GetParam(), kept = picture.string() + ".kept";
+  const UnreadablePicture c = GetParam();
+  const fs::path picture = folder_->Path() / "GRAFIX" / c.file, kept = picture.string() + ".kept";
   ASSERT_TRUE(fs::is_regular_file(picture));
-  fs::rename(picture, kept);
-  fs::create_directory(picture);
+  if (c.keep < 0) {
+    fs::rename(picture, kept);
+    fs::create_directory(picture);
+  } else {
+    fs::copy_file(picture, kept);
+    fs::resize_file(picture, c.keep ? static_cast<std::uintmax_t>(c.keep) : fs::file_size(kept) / 2);
+  }
   const QImage menu = vcl::test::ScreenImage(*MainScreen);
 
   AutoLetterChoice = true;
@@ -239,12 +252,19 @@ TEST_P(UnreadablePictureTest, TheStartMenuComesBackAndTheNextGamePlays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, UnreadablePictureTest,
-                         ::testing::Values("LETTERS/D1.bmp", "newgame.bmp", "ANIMATIO/V_Button.gif",
-                                           "ANIMATIO/X_Button.gif"),
+                         ::testing::Values(UnreadablePicture{"LETTERS/D1.bmp", -1},
+                                           UnreadablePicture{"newgame.bmp", -1},
+                                           UnreadablePicture{"ANIMATIO/V_Button.gif", -1},
+                                           UnreadablePicture{"ANIMATIO/X_Button.gif", -1},
+                                           // cut short: in the rows of a letter or of the window, in a GIF's data
+                                           UnreadablePicture{"LETTERS/D1.bmp", 0},
+                                           UnreadablePicture{"LETTERS/1.bmp", 0},
+                                           UnreadablePicture{"newgame.bmp", 0},
+                                           UnreadablePicture{"ANIMATIO/X_Button.gif", 0}),
                          [](const auto& p) {
-                           std::string name = fs::path(p.param).stem().string();
+                           std::string name = fs::path(p.param.file).stem().string();
                            std::erase(name, '_');
-                           return name;
+                           return name + (p.param.keep < 0 ? "Folder" : "CutShort");
                          });
 
 // The move button's pressed picture cannot be read when "Хожу!" is pressed:

@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <QBitmap>
+#include <QBuffer>
 #include <QColor>
 #include <QDir>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QWidget>
+#include <cstring>
 
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Forms.h"
@@ -95,6 +97,150 @@ TEST_F(PictureFixture, BitmapsOfEveryDepthLoadUnderAnyLetterCase) {
     EXPECT_EQ(bitmap.Canvas().Pixels(1, 0), kMagenta);
     EXPECT_EQ(bitmap.Canvas().Pixels(2, 0), clLime);
     EXPECT_EQ(bitmap.TransparentColor(), clLime);  // the bottom-left pixel
+  }
+}
+
+// The files of the kinds the game reads: as Qt writes them, or byte by byte
+// where it writes none.
+QByteArray BmpOf(const QImage& image) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "BMP");
+  return bytes;
+}
+// Green and red by turns, in two colours a picture of any depth holds.
+QImage RedGreen(QImage::Format format) {
+  QImage image(5, 4, format);
+  std::memset(image.bits(), 0, static_cast<std::size_t>(image.sizeInBytes()));  // a row's padding too, which Qt writes
+  if (image.depth() <= 8) image.setColorTable({qRgb(0, 255, 0), qRgb(255, 0, 0)});
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 5; ++x) {
+      const int red = (x + y) % 2;
+      if (image.depth() <= 8)
+        image.setPixel(x, y, static_cast<uint>(red));
+      else
+        image.setPixel(x, y, red ? qRgb(255, 0, 0) : qRgb(0, 255, 0));
+    }
+  return image;
+}
+QByteArray Deep() { return BmpOf(RedGreen(QImage::Format_RGB32)); }
+QByteArray Paletted() { return BmpOf(RedGreen(QImage::Format_Indexed8)); }
+QByteArray Mono() { return BmpOf(RedGreen(QImage::Format_Mono)); }
+// 4 x 2 in runs of one colour: the bottom row red, the top row green.
+QByteArray Runs() {
+  const QByteArray runs("\x04\x01\x00\x00\x04\x00\x00\x01", 8);
+  const QByteArray palette("\x00\xFF\x00\x00\x00\x00\xFF\x00", 8);
+  QByteArray d;
+  const auto le = [&d](std::uint32_t v, int n) {
+    for (int i = 0; i < n; ++i) d.append(static_cast<char>(v >> (8 * i)));
+  };
+  d.append("BM");
+  le(14 + 40 + 8 + 8, 4);
+  le(0, 4);
+  le(14 + 40 + 8, 4);
+  for (std::uint32_t v : {40u, 4u, 2u}) le(v, 4);
+  le(1, 2);
+  le(8, 2);
+  for (std::uint32_t v : {1u, 8u, 2835u, 2835u, 2u, 0u}) le(v, 4);  // run-length coded, 2 colours
+  return d + palette + runs;
+}
+// One white pixel.
+QByteArray Gif() {
+  return QByteArray(
+      "GIF89a\x01\x00\x01\x00\x80\x00\x00\xFF\xFF\xFF\x00\x00\x00"
+      ",\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00;",
+      35);
+}
+
+struct CutCase {
+  const char* name;
+  QByteArray (*whole)();
+  int keep;  // bytes kept; below zero, bytes taken off the end
+};
+
+void PrintTo(const CutCase& c, std::ostream* os) { *os << c.name; }
+
+class CutShortPicture : public PictureFixture, public ::testing::WithParamInterface<CutCase> {};
+
+// A file that ends before what its headers announce is refused with the
+// error of any picture that cannot be read, by every reader of pictures;
+// what was loaded before stays.
+TEST_P(CutShortPicture, IsRefusedAsAnInvalidPicture) {
+  const CutCase c = GetParam();
+  const QByteArray whole = c.whole();
+  const bool gif = whole.startsWith("GIF");
+  const QString file = gif ? "GRAFIX/cut.gif" : "GRAFIX/cut.bmp";
+  const std::string name = gif ? "GRAFIX\\cut.gif" : "GRAFIX\\cut.bmp";
+  {
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(c.keep >= 0 ? whole.left(c.keep) : whole.left(whole.size() + c.keep));
+  }
+  ASSERT_TRUE(Picture({"rg"}).save("GRAFIX/before.bmp"));
+  TPicture picture;
+  picture.LoadFromFile("GRAFIX\\before.bmp");
+  try {
+    picture.LoadFromFile(name);
+    FAIL() << "the cut file loaded";
+  } catch (const EInvalidGraphic& e) {
+    EXPECT_EQ(std::string(e.what()), InvalidGraphicText(name));
+  }
+  ASSERT_EQ(picture.Width(), 2);
+  EXPECT_EQ(picture.Bitmap().Canvas().Pixels(1, 0), clLime);
+  TBitmap bitmap;
+  EXPECT_THROW(bitmap.LoadFromFile(name), EInvalidGraphic);
+  EXPECT_TRUE(bitmap.Empty());
+  if (gif) {
+    TRxGIFAnimator animator(nullptr);
+    EXPECT_THROW(animator.LoadFromFile(name), EInvalidGraphic);
+    EXPECT_TRUE(animator.Empty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cuts, CutShortPicture,
+    ::testing::Values(CutCase{"InTheFileHeader", Deep, 10}, CutCase{"InTheInfoHeader", Deep, 40},
+                      CutCase{"InTheFirstRow", Deep, 54 + 3}, CutCase{"LastByte", Deep, -1},
+                      CutCase{"InThePalette", Paletted, 54 + 5}, CutCase{"InThePalettedRows", Paletted, -3},
+                      CutCase{"InTheMonoRows", Mono, -1}, CutCase{"BeforeTheLastRowsRuns", Runs, -4},
+                      CutCase{"InTheEndOfPicture", Runs, -1}, CutCase{"GifInTheHeader", Gif, 8},
+                      CutCase{"GifInTheColourTable", Gif, 14}, CutCase{"GifInTheImageHeader", Gif, 22},
+                      CutCase{"GifInTheImageData", Gif, 32}, CutCase{"GifBeforeTheDataEnds", Gif, 33}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// The same files whole load as ever, with bytes after their end too, and a
+// GIF without its closing byte: nothing of its picture is missing.
+TEST_F(PictureFixture, WholePicturesOfEachKindLoad) {
+  struct Case {
+    const char* name;
+    QByteArray bytes;
+    TColor topLeft, bottomLeft;
+  };
+  const Case cases[] = {
+      {"deep", Deep(), clLime, clRed},          {"deepAndMore", Deep() + "more", clLime, clRed},
+      {"paletted", Paletted(), clLime, clRed},  {"mono", Mono(), clLime, clRed},
+      {"runs", Runs(), clLime, clRed},          {"gif", Gif(), clWhite, clWhite},
+      {"gifNoTrailer", Gif().chopped(1), clWhite, clWhite},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const bool gif = c.bytes.startsWith("GIF");
+    const std::string name = std::string("GRAFIX\\") + c.name + (gif ? ".gif" : ".bmp");
+    {
+      QFile out(QString("GRAFIX/") + c.name + (gif ? ".gif" : ".bmp"));
+      ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+      out.write(c.bytes);
+    }
+    TPicture picture;
+    ASSERT_NO_THROW(picture.LoadFromFile(name));
+    EXPECT_EQ(picture.Bitmap().Canvas().Pixels(0, 0), c.topLeft);
+    EXPECT_EQ(picture.Bitmap().Canvas().Pixels(0, picture.Height() - 1), c.bottomLeft);
+    if (gif) {
+      TRxGIFAnimator animator(nullptr);
+      ASSERT_NO_THROW(animator.LoadFromFile(name));
+      EXPECT_EQ(animator.FrameCount(), 1);
+    }
   }
 }
 
