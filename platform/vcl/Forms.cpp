@@ -76,6 +76,7 @@ class FrameWidget : public QWidget {
  public:
   explicit FrameWidget(TForm* form) : form_(form) {}
   void Detach() { form_ = nullptr; }
+  TForm* Form() const { return form_; }
 
  protected:
   // The window manager's close (title bar, Alt+F4) is answered at once and
@@ -99,6 +100,10 @@ class FrameWidget : public QWidget {
     if (QWidget* to = NextStop(next)) to->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     return true;
   }
+  // A key that reaches the window itself (no control of it holds the
+  // focus, or the menu bar passed it on) is the form's key.
+  void keyPressEvent(QKeyEvent* e) override { FormKey(e); }
+  void keyReleaseEvent(QKeyEvent* e) override { FormKey(e); }
   void paintEvent(QPaintEvent*) override {
     if (!form_ || !form_->Decorated()) return;
     QPainter p(this);
@@ -128,10 +133,56 @@ class FrameWidget : public QWidget {
       found = w;
       if (next) break;  // the first after the focused one; backwards the last
     }
-    return found ? found : surface;
+    if (found) return found;
+    // The one control that takes the focus keeps it: the surface would take
+    // the keys from it.
+    if (focused != surface && isAncestorOf(focused) && (focused->focusPolicy() & Qt::TabFocus)) return focused;
+    return surface;
+  }
+  void FormKey(QKeyEvent* e) {
+    // A key the menu bar leaves while the player walks it is no key of the form.
+    const bool walking = form_ && form_->MenuBar() && form_->MenuBar()->activeAction();
+    if (form_ && !walking && !HeldByModal()) detail::DispatchKeyEvent(form_, e);
+    e->accept();
   }
   TForm* form_;
   bool closeQueued_ = false;
+
+ public:
+  // The control of this window that last had the focus: the form's active
+  // control, which gets the focus back when the form is activated again.
+  QPointer<QWidget> activeControl;
+};
+
+// The window of the form that w lies in, or null.
+FrameWidget* FrameOf(QWidget* w) {
+  for (; w; w = w->parentWidget())
+    if (auto* frame = dynamic_cast<FrameWidget*>(w)) return frame;
+  return nullptr;
+}
+
+// The keys of the menu bar while the player is not walking it: it keeps the
+// focus after a menu closed by Esc (and after the window was left and
+// entered again), and would take Esc and letters for itself. The form sees
+// them as its own keys, previewing forms first.
+class MenuBarKeys : public QObject {
+ public:
+  MenuBarKeys(QMenuBar* bar, TForm* form) : QObject(bar), bar_(bar), form_(form) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != bar_ || (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)) return false;
+    if (bar_->activeAction()) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    const TForm* modal = Application->ModalForm();
+    if (!modal || modal == form_) detail::DispatchKeyEvent(form_, key);
+    event->accept();
+    return true;
+  }
+
+ private:
+  QMenuBar* bar_;
+  TForm* form_;
 };
 
 // The caption bar of a window drawn inside the main window: its caption, the
@@ -262,7 +313,37 @@ class LayerApplication : public QApplication {
     struct Leave {
       ~Leave() { --R().eventDepth; }
     } leave;
+    if (QWidget* surface = SurfaceKeepingFocus(receiver, event)) {
+      // Qt would give the focus to the surface on the way to the press.
+      surface->setFocusPolicy(Qt::NoFocus);
+      struct Restore {
+        QPointer<QWidget> w;
+        ~Restore() {
+          if (w) w->setFocusPolicy(Qt::StrongFocus);
+        }
+      } restore{surface};
+      return QApplication::notify(receiver, event);
+    }
     return QApplication::notify(receiver, event);
+  }
+
+ private:
+  // A press on a form (its picture, its empty part, a group's frame) leaves
+  // the keys with the control of the form that holds them, as the class
+  // library's forms do: the form's surface takes the focus from nothing
+  // inside it. The surface whose click focus is held back, or null.
+  static QWidget* SurfaceKeepingFocus(QObject* receiver, QEvent* event) {
+    if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick) return nullptr;
+    auto* w = qobject_cast<QWidget*>(receiver);
+    QWidget* focus = QApplication::focusWidget();
+    if (!w || !focus) return nullptr;
+    for (; w && !w->isWindow(); w = w->parentWidget()) {
+      auto* surface = dynamic_cast<WinSurface*>(w);
+      if (!surface || !dynamic_cast<TForm*>(surface->Owner())) continue;
+      if (surface->focusPolicy() != Qt::StrongFocus || !surface->isAncestorOf(focus)) return nullptr;
+      return surface;
+    }
+    return nullptr;
   }
 };
 
@@ -637,6 +718,7 @@ void TForm::SetMenu(TMainMenu* menu) {
     if (!menuBar_) {
       menuBar_ = new QMenuBar(frame_);
       menuBar_->setNativeMenuBar(false);
+      menuBar_->installEventFilter(new MenuBarKeys(menuBar_, this));
     }
     menu_->OnChanged = [this] {
       if (menuRebuildQueued_) return;
@@ -760,6 +842,12 @@ void TForm::FocusFirstControl() {
   }
 }
 
+void TForm::GiveFocusBack() {
+  QWidget* control = static_cast<FrameWidget*>(frame_)->activeControl;
+  if (!control || !Widget()->isAncestorOf(control) || !control->isVisible() || !control->isEnabled()) return;
+  control->setFocus(Qt::ActiveWindowFocusReason);
+}
+
 void TForm::HideFrame() {
   frame_->hide();
   if (blocker_) blocker_->hide();
@@ -850,7 +938,12 @@ int TForm::ShowModal() {
   const TModalResult result = modalResult_;
   Hide();
   modal_ = false;
-  if (previousFocus) previousFocus->setFocus(Qt::OtherFocusReason);
+  // The window below took its active control's focus back as it was
+  // activated again; otherwise the keys go where they were.
+  QWidget* now = QApplication::focusWidget();
+  const bool givenBack = now && previousFocus && now != previousFocus && FrameOf(now) == FrameOf(previousFocus) &&
+                         !dynamic_cast<WinSurface*>(now);
+  if (previousFocus && !givenBack) previousFocus->setFocus(Qt::OtherFocusReason);
   return result;
 }
 
@@ -871,6 +964,7 @@ struct TApplication::Qt {
   std::unique_ptr<QApplication> app;
   std::unique_ptr<QTimer> wake;
   std::unique_ptr<QTranslator> translator;
+  std::unique_ptr<QObject> focusWatch;
 };
 
 TApplication::TApplication() : TComponent(nullptr), qt_(std::make_unique<Qt>()) {}
@@ -885,6 +979,17 @@ void TApplication::Initialize() {
     if (qt_->translator->load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
                               QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
       QCoreApplication::installTranslator(qt_->translator.get());
+  }
+  if (!qt_->focusWatch) {
+    // Each form remembers its control that last had the focus; its own
+    // surface and the menu bar are no controls.
+    qt_->focusWatch = std::make_unique<QObject>();
+    QObject::connect(qApp, &QApplication::focusChanged, qt_->focusWatch.get(), [](QWidget*, QWidget* now) {
+      FrameWidget* frame = FrameOf(now);
+      if (!frame || !frame->Form() || now == frame->Form()->Widget() || !frame->Form()->Widget()->isAncestorOf(now))
+        return;
+      frame->activeControl = now;
+    });
   }
   if (!qt_->wake) {
     qt_->wake = std::make_unique<QTimer>();
@@ -961,11 +1066,15 @@ void TApplication::FormShown(TForm* form) {
 void TApplication::FormHidden(TForm* form) {
   const bool wasActive = ActiveForm() == form;
   activeStack_.erase(std::remove(activeStack_.begin(), activeStack_.end(), form), activeStack_.end());
-  if (wasActive && !IsMessageBox(form)) {
-    form->Deactivate();
-    // The window that was active before takes over again.
-    if (!activeStack_.empty()) activeStack_.back()->Activate();
-  }
+  if (!wasActive) return;
+  if (!IsMessageBox(form)) form->Deactivate();
+  if (activeStack_.empty()) return;
+  // The window that was active before takes over again, and its active
+  // control the keys (after a message box only the keys go back).
+  // The focus first: the activation handler may give it elsewhere.
+  TForm* back = activeStack_.back();
+  back->GiveFocusBack();
+  if (!IsMessageBox(form)) back->Activate();
 }
 
 void TApplication::ProcessMessages() {

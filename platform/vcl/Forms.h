@@ -152,6 +152,9 @@ class TForm : public TWinControl {
   void MoveInside(int left, int top);
   void Activate();
   void Deactivate();
+  // Gives the focus back to the control of the form that had it last (the
+  // active control), when there is one still able to take it.
+  void GiveFocusBack();
 
  protected:
   void PlaceWidget() override;

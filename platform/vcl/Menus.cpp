@@ -105,9 +105,16 @@ void FillQtMenu(QWidget* menu, TMenuItem* root) {
     }
     if (item->ShortCut() != 0) action->setShortcut(ShortCutToQt(item->ShortCut()));
     action->setShortcutContext(Qt::WindowShortcut);
-    // The item may be freed before the action goes; look it up again by identity.
-    QObject::connect(action, &QAction::triggered, [item] {
-      if (MenuItemAlive(item)) item->Click();
+    // The item may be freed before the action goes; look it up again by
+    // identity. Choosing an item does not tick or untick it: Qt's own toggle
+    // of a checkable action is undone before the handler runs (it sets the
+    // tick it wants), so a radio item chosen again stays ticked.
+    QObject::connect(action, &QAction::triggered, [item, action] {
+      if (!MenuItemAlive(item)) return;
+      if (action->isCheckable()) action->setChecked(item->Checked());
+      const QPointer<QAction> still(action);
+      item->Click();
+      if (still && MenuItemAlive(item) && still->isCheckable()) still->setChecked(item->Checked());
     });
   }
 }

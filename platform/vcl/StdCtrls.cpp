@@ -122,7 +122,9 @@ TComboBox::TComboBox(TComponent* owner) : TWinControl(owner), combo_(new QComboB
     if (quiet_ == 0) TextEdited();
   });
   QObject::connect(combo_, QOverload<int>::of(&QComboBox::activated), [this](int i) {
-    if (quiet_ != 0 || style_ != csDropDownList) return;
+    // Qt reports an entry chosen by Enter twice (the key's shortcut check,
+    // then the key); a choice that leaves the entry as it was is no change.
+    if (quiet_ != 0 || style_ != csDropDownList || i == itemIndex_) return;
     itemIndex_ = i;
     if (OnChange) detail::Guarded([this] { OnChange(this); });
   });

@@ -72,8 +72,9 @@ void SendMouse(QEvent::Type type, TForm& form, int x, int y, Qt::MouseButton but
 }
 
 QWidget* KeyTarget(TForm& form) {
-  // An open drop-down list takes the keys, as the window system gives them to it.
-  if (QWidget* popup = QApplication::activePopupWidget()) return popup;
+  // An open drop-down list takes the keys, as the window system gives them
+  // to it (to the widget in it that has the focus).
+  if (QWidget* popup = QApplication::activePopupWidget()) return popup->focusWidget() ? popup->focusWidget() : popup;
   QWidget* focus = QApplication::focusWidget();
   if (focus && (focus == form.Widget() || form.Widget()->isAncestorOf(focus))) return focus;
   return form.Widget();
@@ -152,6 +153,7 @@ void KeyUp(TForm& form, std::uint16_t vk, TShiftState shift) {
 
 void TypeKey(std::uint16_t vk, TShiftState shift) {
   QWidget* target = QApplication::activePopupWidget();
+  if (target && target->focusWidget()) target = target->focusWidget();
   if (!target) target = QApplication::focusWidget();
   if (!target) return;
   const QPointer<QWidget> alive(target);

@@ -6,8 +6,10 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
+#include <QPointer>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -74,7 +76,13 @@ class TQtControl::Filter : public QObject {
       auto* w = static_cast<QWidget*>(watched);
       while (w && w != owner->Widget() && !(w->focusPolicy() & Qt::ClickFocus)) w = w->parentWidget();
       if (w && w != owner->Widget() && w->isEnabled() && !w->hasFocus()) w->setFocus(Qt::MouseFocusReason);
-      return false;
+    }
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease ||
+        event->type() == QEvent::MouseButtonDblClick || event->type() == QEvent::MouseMove) {
+      auto* w = static_cast<QWidget*>(watched);
+      if (!owner->TakeMouse(w, static_cast<QMouseEvent*>(event))) return false;
+      event->accept();
+      return true;
     }
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
       return QObject::eventFilter(watched, event);
@@ -329,6 +337,21 @@ TTrackBar::TTrackBar(TComponent* owner) : TQtControl(owner), slider_(new QSlider
   ApplyLook();
 }
 
+bool TTrackBar::TakeKey(QKeyEvent* key) {
+  // Up and Page Up move toward the minimum, Down and Page Down toward the
+  // maximum, as Left and Right do; Qt's slider runs its up keys the other way.
+  int step = 0;
+  switch (key->key()) {
+    case Qt::Key_Up: step = -slider_->singleStep(); break;
+    case Qt::Key_Down: step = slider_->singleStep(); break;
+    case Qt::Key_PageUp: step = -slider_->pageStep(); break;
+    case Qt::Key_PageDown: step = slider_->pageStep(); break;
+    default: return false;
+  }
+  if (key->type() == QEvent::KeyPress) slider_->setValue(slider_->value() + step);
+  return true;
+}
+
 int TTrackBar::Min() const { return slider_->minimum(); }
 int TTrackBar::Max() const { return slider_->maximum(); }
 void TTrackBar::SetRange(int min, int max) {
@@ -345,7 +368,14 @@ TListBox::TListBox(TComponent* owner) : TQtControl(owner), list_(new QListWidget
   list_->setSelectionMode(QAbstractItemView::SingleSelection);
   Attach(list_);
   Watch(list_->viewport());
-  QObject::connect(list_, &QListWidget::clicked, [this](const QModelIndex&) { Fire(OnClick); });
+  QObject::connect(list_, &QListWidget::clicked, [this](const QModelIndex&) {
+    // The release decides, once it is delivered (TakeMouse).
+    if (inRelease_) {
+      clickedInRelease_ = true;
+      return;
+    }
+    Fire(OnClick);
+  });
   QObject::connect(list_, &QListWidget::doubleClicked, [this](const QModelIndex&) { Fire(OnDblClick); });
   SetColor(clWhite);
   SetBounds(0, 0, 121, 97);
@@ -435,19 +465,97 @@ void TListBox::SetItemIndex(int i) {
   });
 }
 
+std::pair<int, std::vector<int>> TListBox::State() const {
+  std::vector<int> selected;
+  for (int i = 0; i < Count(); ++i)
+    if (Selected(i)) selected.push_back(i);
+  return {ItemIndex(), selected};
+}
+
 bool TListBox::TakeKey(QKeyEvent* key) {
   if (key->type() != QEvent::KeyPress) return false;
   // The list reports the player's choice by key as it reports a click: the
   // handlers read the current item (a word's comment, the buttons it enables).
-  auto state = [this] {
-    std::vector<int> selected;
-    for (int i = 0; i < Count(); ++i)
-      if (Selected(i)) selected.push_back(i);
-    return std::make_pair(ItemIndex(), selected);
-  };
-  const auto before = state();
+  const auto before = State();
   static_cast<QObject*>(list_)->event(key);
-  if (state() != before) Fire(OnClick);
+  if (State() != before) Fire(OnClick);
+  return true;
+}
+
+QPoint TListBox::NearestRowPoint(const QPoint& at) const {
+  if (Count() == 0) return at;
+  const QRect inside = list_->viewport()->rect();
+  QPoint p(std::clamp(at.x(), inside.left(), inside.right()), std::clamp(at.y(), inside.top(), inside.bottom()));
+  if (list_->indexAt(p).isValid()) return p;
+  const QRect first = list_->visualItemRect(list_->item(0));
+  const QRect last = list_->visualItemRect(list_->item(Count() - 1));
+  if (p.y() < first.top()) p.setY(first.center().y());
+  if (p.y() > last.bottom()) p.setY(last.center().y());
+  return list_->indexAt(p).isValid() ? p : at;
+}
+
+bool TListBox::TakeMouse(QWidget* watched, QMouseEvent* e) {
+  if (watched != list_->viewport()) return false;
+  // A press on no row (below the last one) chooses nothing and starts no
+  // sweep: it, the moves with the button held and its release are dropped.
+  if (e->type() == QEvent::MouseMove && offRows_) return (e->buttons() & Qt::LeftButton) != 0;
+  if ((e->type() == QEvent::MouseMove || e->type() == QEvent::MouseButtonRelease) && pressed_ && !inRelease_ &&
+      !inPress_) {
+    // Dragged off the rows, the gesture holds to the nearest row, as the
+    // class library's list does: the highlight never goes off them all.
+    const QPoint at = e->position().toPoint();
+    const QPoint near = NearestRowPoint(at);
+    if (near != at) {
+      QMouseEvent moved(e->type(), QPointF(near), e->globalPosition() + QPointF(near - at), e->button(), e->buttons(),
+                        e->modifiers());
+      return TakeMouse(watched, &moved) || (QCoreApplication::sendEvent(watched, &moved), true);
+    }
+  }
+  if (e->type() == QEvent::MouseMove) return false;
+  if (e->button() != Qt::LeftButton) return false;
+  if (e->type() != QEvent::MouseButtonRelease && !pressed_ && !list_->indexAt(e->position().toPoint()).isValid()) {
+    offRows_ = true;
+    return true;
+  }
+  if (e->type() == QEvent::MouseButtonRelease && offRows_) {
+    offRows_ = false;
+    return true;
+  }
+  if (e->type() != QEvent::MouseButtonRelease) {
+    // A press (the second of a double click too) starts a gesture.
+    if (inPress_) return false;  // on its way to the list
+    if (!pressed_) pressState_ = State();
+    pressed_ = true;
+    doubleClicked_ = e->type() == QEvent::MouseButtonDblClick;
+    const int row = list_->indexAt(e->position().toPoint()).row();
+    inPress_ = true;
+    const QPointer<QWidget> alive(watched);
+    QCoreApplication::sendEvent(watched, e);
+    if (!alive) return true;
+    inPress_ = false;
+    // A press on a check box ticks it and chooses its row too.
+    if (row >= 0 && row != list_->currentRow() && !(e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)))
+      list_->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+    return true;
+  }
+  // A row chosen by a press and a drag to another row, or off the rows, is
+  // the player's choice as much as a click: one click at the release, with
+  // the row he sees chosen current (the word page's comment belongs to it).
+  if (inRelease_) return false;  // the release on its way to the list
+  const bool wasPressed = pressed_;
+  pressed_ = false;
+  inRelease_ = true;
+  clickedInRelease_ = false;
+  const QPointer<QWidget> alive(watched);
+  // Through the viewport's own filters, where the list takes its mouse.
+  QCoreApplication::sendEvent(watched, e);
+  if (!alive) return true;
+  inRelease_ = false;
+  // The release of a double click is no second click: the double click
+  // itself was reported.
+  const bool clicked = clickedInRelease_ && !doubleClicked_;
+  doubleClicked_ = false;
+  if (clicked || (wasPressed && State() != pressState_)) Fire(OnClick);
   return true;
 }
 

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/vcl/Controls.h"
@@ -25,6 +26,8 @@ class QPlainTextEdit;
 class QPushButton;
 class QToolButton;
 class QKeyEvent;
+class QMouseEvent;
+class QPoint;
 
 namespace vcl {
 
@@ -51,6 +54,9 @@ class TQtControl : public TWinControl {
   virtual void ApplyLook();
   // A key the subclass handles in place of its Qt widget (true: taken).
   virtual bool TakeKey(QKeyEvent* /*key*/) { return false; }
+  // A mouse button event on a watched widget that the subclass delivers
+  // itself (true: delivered, the widget must not see it again).
+  virtual bool TakeMouse(QWidget* /*watched*/, QMouseEvent* /*e*/) { return false; }
   template <class F>
   void Quietly(F&& f) {
     ++quiet_;
@@ -174,13 +180,20 @@ class TTrackBar : public TQtControl {
   void SetPosition(int p);
   TNotifyEvent OnChange;
 
+ protected:
+  bool TakeKey(QKeyEvent* key) override;
+
  private:
   QSlider* slider_;
 };
 
-// OnClick runs for a click on an item and for every key that moves the
-// current item or changes the selection (arrows, Home, End, page keys, a
-// typed letter), not when the program sets the index or the selection.
+// OnClick runs once for each gesture of the player that changes the current
+// item or the selection: a mouse press and drag, at the release (and a click
+// on a row even when it changes nothing), every key that moves the current
+// item or changes the selection (arrows, Home, End, page keys, a typed
+// letter). Never when the program sets the index or the selection.
+// OnDblClick runs on the second press of a double click, after the click of
+// the first. The table of every control's events is README.md here.
 class TListBox : public TQtControl {
  public:
   explicit TListBox(TComponent* owner);
@@ -212,13 +225,27 @@ class TListBox : public TQtControl {
  protected:
   void ApplyLook() override;
   bool TakeKey(QKeyEvent* key) override;
+  bool TakeMouse(QWidget* watched, QMouseEvent* e) override;
   QListWidget* List() const { return list_; }
   // Item flags for a new item.
   virtual void PrepareItem(int i);
 
  private:
+  // The current item and the selected items, to tell a change by the player.
+  std::pair<int, std::vector<int>> State() const;
+  // The point of the row nearest to a point of the list's viewport.
+  QPoint NearestRowPoint(const QPoint& at) const;
   QListWidget* list_;
   bool multiSelect_ = false;
+  // Of the mouse gesture under way: the state at its press, and whether Qt
+  // reported a click during the release.
+  std::pair<int, std::vector<int>> pressState_;
+  bool pressed_ = false;
+  bool inRelease_ = false;
+  bool clickedInRelease_ = false;
+  bool doubleClicked_ = false;
+  bool offRows_ = false;
+  bool inPress_ = false;
 };
 
 class TCheckListBox : public TListBox {

@@ -8,4 +8,6 @@ lexaro_test(mainwindow_menus_tests
     ${CMAKE_CURRENT_LIST_DIR}/menus_menu_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/menus_music_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/menus_screen_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/menus_walk_test.cpp
+    ${CMAKE_SOURCE_DIR}/tests/common/ControlWalk.cpp
   LIBS lexaro_mainwindow lexaro_windows lexaro_help lexaro_game lexaro_vcl lexaro_audio lexaro_rtl Qt6::Widgets)

@@ -4,11 +4,13 @@
 lexaro_test(options_tests
   SOURCES
     ${CMAKE_SOURCE_DIR}/tests/common/ModalWatchdog.cpp
+    ${CMAKE_SOURCE_DIR}/tests/common/ControlWalk.cpp
     ${CMAKE_CURRENT_LIST_DIR}/options_env.cpp
     ${CMAKE_CURRENT_LIST_DIR}/options_window_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/options_limits_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/options_words_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/options_songs_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/options_walk_test.cpp
     ${CMAKE_SOURCE_DIR}/windows/Optns.cpp
     ${CMAKE_SOURCE_DIR}/windows/OptnsLimits.cpp
     ${CMAKE_SOURCE_DIR}/windows/OptnsWords.cpp
