@@ -198,8 +198,9 @@ void TOldSaveRecord::Write(std::uint8_t* buf) const {
 
 // ---- range checks -------------------------------------------------------
 
-ESaveRecordError::ESaveRecordError(const std::string& field)
-    : std::runtime_error("save record: " + field + " out of range"), field_(field) {}
+ESaveRecordError::ESaveRecordError(const std::string& field, const std::string& file)
+    : std::runtime_error(rtl::DamagedFileText("прочитать", file.empty() ? rtl::Ansi("сохраненной игры") : file)),
+      field_(field) {}
 
 namespace {
 
@@ -400,7 +401,11 @@ TSaveRecord ReadSaveFile(const std::string& name) {
   if (bytes.size() < TSaveRecord::Size) throw rtl::EInOutError(rtl::ioReadError, name);
   TSaveRecord r;
   r.Read(bytes.data());
-  CheckSaveRecord(r);
+  try {
+    CheckSaveRecord(r);
+  } catch (const ESaveRecordError& e) {
+    throw ESaveRecordError(e.Field(), name);
+  }
   return r;
 }
 
