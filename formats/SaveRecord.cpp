@@ -219,10 +219,12 @@ void Require(bool ok, const std::string& field) {
 
 bool IsBoardPos(std::uint8_t v) { return v >= 1 && v <= 15; }
 
-// Every tile picture lies inside the main window's client area (800 by 576):
-// on the board, a rack or the face-down field, or carried at the mouse, which
-// may take it partly over an edge. One placed anywhere else would be restored
-// where nobody sees or reaches it.
+// Every tile picture that is seen or in play lies inside the main window's
+// client area (800 by 576): on the board, a rack or the face-down field, or
+// carried at the mouse, which may take it partly over an edge. One placed
+// anywhere else would be restored where nobody sees or reaches it. A hidden
+// face-down tile may lie anywhere, as the earlier layout kept the tiles out
+// of play: nobody sees or reaches it there either.
 constexpr std::int32_t kClientWidth = 800, kClientHeight = 576, kTileSide = 24;
 bool IsTilePlace(std::int32_t left, std::int32_t top) {
   return left > -kTileSide && left < kClientWidth && top > -kTileSide && top < kClientHeight;
@@ -283,7 +285,8 @@ void CheckSaveRecord(const TSaveRecord& r) {
     if (t.Tag == -2 || t.Tag >= 0)
       Require(!t.Hint.empty() && IsTileLetter(static_cast<std::uint8_t>(t.Hint[0])), field);
     if (t.Tag == -2) Require(t.Hint.size() >= 2 && (t.Hint[1] == '1' || t.Hint[1] == '2'), field);
-    Require(IsTilePlace(t.Left, t.Top), "TileStates[" + std::to_string(k) + "].Left/Top");
+    const bool outOfPlay = t.Tag == -1 && !t.Visible;
+    Require(outOfPlay || IsTilePlace(t.Left, t.Top), "TileStates[" + std::to_string(k) + "].Left/Top");
   }
 }
 

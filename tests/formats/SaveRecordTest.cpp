@@ -303,11 +303,24 @@ INSTANTIATE_TEST_SUITE_P(
                      r.TileStates[50].Tag = 1;
                      r.TileStates[50].Hint = "A";
                    }},
-        // a tile picture outside the window
+        // a tile picture outside the window that is seen or in play: on the
+        // board, shown on the face-down field, in a rack, carried
         Corruption{"TileStates[0].Left/Top", [](TSaveRecord& r) { r.TileStates[0].Left = 2147483000; }},
-        Corruption{"TileStates[3].Left/Top", [](TSaveRecord& r) { r.TileStates[3].Top = -2147483000; }},
-        Corruption{"TileStates[224].Left/Top", [](TSaveRecord& r) { r.TileStates[224].Left = 800; }},
-        Corruption{"TileStates[7].Left/Top", [](TSaveRecord& r) { r.TileStates[7].Top = -24; }}),
+        Corruption{"TileStates[3].Left/Top",
+                   [](TSaveRecord& r) {
+                     r.TileStates[3].Top = -2147483000;
+                     r.TileStates[3].Visible = true;
+                   }},
+        Corruption{"TileStates[224].Left/Top",
+                   [](TSaveRecord& r) {
+                     r.TileStates[224].Left = 800;
+                     r.TileStates[224].Tag = 2;
+                   }},
+        Corruption{"TileStates[7].Left/Top",
+                   [](TSaveRecord& r) {
+                     r.TileStates[7].Top = -24;
+                     r.TileStates[7].Tag = 0;
+                   }}),
     [](const ::testing::TestParamInfo<Corruption>& p) {
       std::string name;
       for (const char* c = p.param.field; *c; ++c)

@@ -652,7 +652,7 @@ TEST_F(SaveWinTest, AfterTheRealErrorBoxTheWindowStaysAsTheFailureLeftIt) {
       {"a slot damaged after its preview", 2, [] { SaveGameToSlot(1); },
        [] {
          formats::TSaveRecord r = formats::ReadSaveFile("save105.001");
-         r.TileStates[5].Left = 800;
+         r.TileStates[10].Left = 800;  // the tile laid on (8, 8)
          formats::WriteSaveFile("save105.001", r);
        },
        LabelPoint(1),
