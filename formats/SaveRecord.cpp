@@ -1,6 +1,8 @@
 #include "formats/SaveRecord.h"
 
 #include <cstring>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "formats/FieldIo.h"
@@ -226,6 +228,8 @@ bool IsBoardPos(std::uint8_t v) { return v >= 1 && v <= 15; }
 // face-down tile may lie anywhere, as the earlier layout kept the tiles out
 // of play: nobody sees or reaches it there either.
 constexpr std::int32_t kClientWidth = 800, kClientHeight = 576, kTileSide = 24;
+// A board cell's tile picture stands at (163 + 28x, 35 + 28y).
+constexpr std::int32_t kCellLeft0 = 163, kCellTop0 = 35, kCellPitch = 28;
 bool IsTilePlace(std::int32_t left, std::int32_t top) {
   return left > -kTileSide && left < kClientWidth && top > -kTileSide && top < kClientHeight;
 }
@@ -288,6 +292,18 @@ void CheckSaveRecord(const TSaveRecord& r) {
     const bool outOfPlay = t.Tag == -1 && !t.Visible;
     Require(outOfPlay || IsTilePlace(t.Left, t.Top), "TileStates[" + std::to_string(k) + "].Left/Top");
   }
+
+  // A face-down letter is drawn through the face-down tile that stands on its
+  // cell: a cell holding one with no such tile there would never give it up,
+  // and a draw would wait for it for ever.
+  std::set<std::pair<std::int32_t, std::int32_t>> faceDown;
+  for (const TImageState& t : r.TileStates)
+    if (t.Tag == -1) faceDown.insert({t.Left, t.Top});
+  for (int x = 1; x <= 15; ++x)
+    for (int y = 1; y <= 15; ++y)
+      if (r.Board[x][y].BagLetter != kNoLetter)
+        Require(faceDown.count({kCellLeft0 + kCellPitch * x, kCellTop0 + kCellPitch * y}) > 0,
+                Cell("Board", x, y, "BagLetter"));
 }
 
 // ---- conversion of the earlier layout -----------------------------------
