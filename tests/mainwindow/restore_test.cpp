@@ -1020,6 +1020,43 @@ TEST_P(ComputerMoveError, TheComputerPassesWithTheGameAsBeforeItsMoveAndThePlaye
   EXPECT_EQ(Messages.back(), "ПАРТИЯ В САМОМ РАЗГАРЕ !\rВЫ ДЕЙСТВИТЕЛЬНО ЖЕЛАЕТЕ ЗАВЕРШИТЬ ЕЕ ?");
 }
 
+// A game restored at the letter pick: nothing the status line said before
+// the restore belongs to it, so behind the box of a computer's move that
+// fails after the pick the line is empty, neither the pick's prompt nor the
+// loading message. After the box the player's prompt comes as always.
+TEST_F(ComputerMoveError, AfterARestoreAtTheLetterPickTheStatusLineBehindTheBoxIsEmpty) {
+  PlayOpening();
+  if (HasFatalFailure()) return;
+  const Placement p = FindCrossingPlacement(1);
+  ASSERT_FALSE(p.tiles.empty());
+  for (std::size_t i = 0; i < p.tiles.size(); ++i) LayTile(p.tiles[i], p.cells[i].first, p.cells[i].second);
+  Press(MainScreen->GoButton1);
+  ASSERT_EQ(GamePhase, 13);
+  Save(1);
+  Restore(1);
+  ASSERT_EQ(GamePhase, 13);
+  ASSERT_EQ(Status(), "ВЫБИРАЙТЕ СЕБЕ БУКВЫ, ИГРОК !");
+
+  std::vector<StatusLine> statusAtBox;
+  const ErrorBoxSeeingTheStatus box(statusAtBox);
+  bool failed = false;
+  QTimer watch;
+  watch.setInterval(0);
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (failed || !ComputerMoveRunning()) return;
+    TakeDictionaryAway();
+    failed = true;
+  });
+  watch.start();
+  PickLetters();
+  watch.stop();
+  ASSERT_TRUE(failed) << "the error came during the computer's move";
+  ASSERT_EQ(statusAtBox.size(), 1u);
+  EXPECT_EQ(statusAtBox[0].Words(), " |  |  | colour " + std::to_string(statusAtBox[0].colour));
+  EXPECT_EQ(Status(), "ВАШ ХОД, ИГРОК, СОСТАВЛЯЙТЕ СЛОВО !");
+  EXPECT_EQ(FaceDownTiles() + RackLetters(1) + RackLetters(2) + TilesOnBoard(), 225);
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, ComputerMoveError,
                          ::testing::Values(ComputerErrorCase{"AfterTheMoveWhileSearching", Trigger::Move, Moment::Search},
                                            ComputerErrorCase{"AfterTheMoveWhileLaying", Trigger::Move, Moment::Laying},
