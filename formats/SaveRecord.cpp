@@ -1,6 +1,8 @@
 #include "formats/SaveRecord.h"
 
 #include <cstring>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "formats/FieldIo.h"
@@ -198,8 +200,9 @@ void TOldSaveRecord::Write(std::uint8_t* buf) const {
 
 // ---- range checks -------------------------------------------------------
 
-ESaveRecordError::ESaveRecordError(const std::string& field)
-    : std::runtime_error("save record: " + field + " out of range"), field_(field) {}
+ESaveRecordError::ESaveRecordError(const std::string& field, const std::string& file)
+    : std::runtime_error(rtl::DamagedFileText("прочитать", file.empty() ? rtl::Ansi("сохраненной игры") : file)),
+      field_(field) {}
 
 namespace {
 
@@ -218,11 +221,15 @@ void Require(bool ok, const std::string& field) {
 
 bool IsBoardPos(std::uint8_t v) { return v >= 1 && v <= 15; }
 
-// Every tile picture lies inside the main window's client area (800 by 576):
-// on the board, a rack or the face-down field, or carried at the mouse, which
-// may take it partly over an edge. One placed anywhere else would be restored
-// where nobody sees or reaches it.
+// Every tile picture that is seen or in play lies inside the main window's
+// client area (800 by 576): on the board, a rack or the face-down field, or
+// carried at the mouse, which may take it partly over an edge. One placed
+// anywhere else would be restored where nobody sees or reaches it. A hidden
+// face-down tile may lie anywhere, as the earlier layout kept the tiles out
+// of play: nobody sees or reaches it there either.
 constexpr std::int32_t kClientWidth = 800, kClientHeight = 576, kTileSide = 24;
+// A board cell's tile picture stands at (163 + 28x, 35 + 28y).
+constexpr std::int32_t kCellLeft0 = 163, kCellTop0 = 35, kCellPitch = 28;
 bool IsTilePlace(std::int32_t left, std::int32_t top) {
   return left > -kTileSide && left < kClientWidth && top > -kTileSide && top < kClientHeight;
 }
@@ -282,8 +289,21 @@ void CheckSaveRecord(const TSaveRecord& r) {
     if (t.Tag == -2 || t.Tag >= 0)
       Require(!t.Hint.empty() && IsTileLetter(static_cast<std::uint8_t>(t.Hint[0])), field);
     if (t.Tag == -2) Require(t.Hint.size() >= 2 && (t.Hint[1] == '1' || t.Hint[1] == '2'), field);
-    Require(IsTilePlace(t.Left, t.Top), "TileStates[" + std::to_string(k) + "].Left/Top");
+    const bool outOfPlay = t.Tag == -1 && !t.Visible;
+    Require(outOfPlay || IsTilePlace(t.Left, t.Top), "TileStates[" + std::to_string(k) + "].Left/Top");
   }
+
+  // A face-down letter is drawn through the face-down tile that stands on its
+  // cell: a cell holding one with no such tile there would never give it up,
+  // and a draw would wait for it for ever.
+  std::set<std::pair<std::int32_t, std::int32_t>> faceDown;
+  for (const TImageState& t : r.TileStates)
+    if (t.Tag == -1) faceDown.insert({t.Left, t.Top});
+  for (int x = 1; x <= 15; ++x)
+    for (int y = 1; y <= 15; ++y)
+      if (r.Board[x][y].BagLetter != kNoLetter)
+        Require(faceDown.count({kCellLeft0 + kCellPitch * x, kCellTop0 + kCellPitch * y}) > 0,
+                Cell("Board", x, y, "BagLetter"));
 }
 
 // ---- conversion of the earlier layout -----------------------------------
@@ -400,7 +420,11 @@ TSaveRecord ReadSaveFile(const std::string& name) {
   if (bytes.size() < TSaveRecord::Size) throw rtl::EInOutError(rtl::ioReadError, name);
   TSaveRecord r;
   r.Read(bytes.data());
-  CheckSaveRecord(r);
+  try {
+    CheckSaveRecord(r);
+  } catch (const ESaveRecordError& e) {
+    throw ESaveRecordError(e.Field(), name);
+  }
   return r;
 }
 

@@ -98,10 +98,11 @@ struct TOldSaveRecord : TSaveHead {
 };
 
 // A save record holding a value that no saved game can hold. field names the
-// first offending field, e.g. "Board[3][7].Image".
+// first offending field, e.g. "Board[3][7].Image"; the text is the player's
+// damaged-file box, naming the file when one is given.
 class ESaveRecordError : public std::runtime_error {
  public:
-  explicit ESaveRecordError(const std::string& field);
+  explicit ESaveRecordError(const std::string& field, const std::string& file = {});
   const std::string& Field() const { return field_; }
 
  private:

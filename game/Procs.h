@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -260,6 +261,19 @@ bool RandomBagCell(std::uint8_t& X, std::uint8_t& Y);
 inline constexpr TColor kTeal = 0x808000;
 
 void ShowStatus(std::string_view Text, TColor Color);
+// The prompt of a letter draw. The status it replaces is kept (a draw's prompt
+// after another keeps the first one's), and a loading message counts as none.
+void ShowDrawStatus(std::string_view Text, TColor Color);
+// A message shown while a game is being set up or read back: no move's word.
+void ShowLoadingStatus(std::string_view Text, TColor Color);
+// While a draw's prompt shows: the status line from before the draw, which
+// a computer's move that fails after it puts back (the draw is over by
+// then, its prompt no longer true).
+struct TStatusText {
+  std::string Text;
+  TColor Color = 0;
+};
+std::optional<TStatusText> StatusBeforeDraw();
 // The move prompt: "ВАШ ХОД, " + name of CurrentPlayer + ", СОСТАВЛЯЙТЕ СЛОВО !".
 std::string MovePrompt();
 void ShowMessageAt(std::uint16_t DX, std::uint16_t DY, std::string_view Text);

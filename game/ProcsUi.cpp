@@ -28,13 +28,45 @@ void PlaySample(audio::Handle Sample) {
   if (SoundEffects && Sample) audio::SamplePlay(Sample);
 }
 
-void ShowStatus(std::string_view Text, TColor Color) {
+namespace {
+
+// The status line before the draw prompt that shows, if one does.
+std::optional<TStatusText> beforeDraw;
+bool loadingShown = false;
+
+void PutStatus(std::string_view Text, TColor Color) {
   if (StatusLabel) StatusLabel->Font().SetColor(Color);
   for (vcl::TLabel* l : {StatusLabel, StatusLabel2, StatusLabel3})
     if (l) l->SetCaption(std::string(Text));
   for (vcl::TLabel* l : {StatusLabel, StatusLabel2, StatusLabel3})
     if (l) l->Repaint();
 }
+
+}  // namespace
+
+void ShowStatus(std::string_view Text, TColor Color) {
+  beforeDraw.reset();
+  loadingShown = false;
+  PutStatus(Text, Color);
+}
+
+void ShowLoadingStatus(std::string_view Text, TColor Color) {
+  ShowStatus(Text, Color);
+  loadingShown = true;
+}
+
+void ShowDrawStatus(std::string_view Text, TColor Color) {
+  if (!beforeDraw) {
+    beforeDraw.emplace();
+    if (StatusLabel) {
+      if (!loadingShown) beforeDraw->Text = StatusLabel->Caption();
+      beforeDraw->Color = StatusLabel->Font().Color();
+    }
+  }
+  PutStatus(Text, Color);
+}
+
+std::optional<TStatusText> StatusBeforeDraw() { return beforeDraw; }
 
 std::string MovePrompt() {
   std::string name;

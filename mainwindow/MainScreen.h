@@ -311,6 +311,7 @@ class TMainScreen : public vcl::TForm {
 
   bool loaded_ = false;
   bool settingsRead_ = false;
+  bool signalledAtStart_ = false;
   bool closing_ = false;
   bool activatedOnce_ = false;
 

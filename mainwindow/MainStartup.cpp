@@ -163,6 +163,10 @@ void SplashText(std::string_view text) {
 
 void TMainScreen::FormCreate(vcl::TObject*) {
   std::exception_ptr failed;
+  // A signal while loading (a box of the start-up waiting over the splash,
+  // which the signal closes) ends the start as one that could not load: the
+  // loading finishes without waiting for anybody, and the program ends.
+  vcl::WatchTerminationSignals([this] { signalledAtStart_ = true; });
   {
     // The splash goes also when a missing file ends the loading early, before
     // its box: the splash stays on top and would hide it.
@@ -186,13 +190,14 @@ void TMainScreen::FormCreate(vcl::TObject*) {
       failed = std::current_exception();
     }
   }
-  if (!failed) return;
+  if (signalledAtStart_) loaded_ = false;
+  if (!failed && !signalledAtStart_) return;
   // What could not be loaded (a picture, the settings file) leaves a window
   // in which nothing can be played: after the box the program body ends the
   // program, and the window's destruction writes the files as after the exit
   // command's yes. A start that ended before the settings were read writes
   // nothing: that would put the start-up values in place of the stored ones.
-  vcl::detail::Guarded([&failed] { std::rethrow_exception(failed); });
+  if (failed) vcl::detail::Guarded([&failed] { std::rethrow_exception(failed); });
   closing_ = settingsRead_;
   GameStopped = true;
 }

@@ -203,7 +203,7 @@ void TMainScreen::SetupNewGame() {
       NextTurn(CurrentPlayer, 1);
       if (!GameStopped) ShowStatus(MovePrompt(), kTeal);
     } else {
-      ShowStatus(A("ВЫБИРАЙТЕ СЕБЕ БУКВЫ, ") + Players[1].Name.str() + " !", kTeal);
+      ShowDrawStatus(A("ВЫБИРАЙТЕ СЕБЕ БУКВЫ, ") + Players[1].Name.str() + " !", kTeal);
     }
   } else if (CurrentPlayer == 2) {
     NextTurn(CurrentPlayer, 0);
@@ -250,7 +250,7 @@ void TMainScreen::ShowGameScreen() {
   StatusLabel = MainMessage;
   StatusLabel2 = MainMessageLight;
   StatusLabel3 = MainMessageDark;
-  ShowStatus(A("ЗАГРУЖАЕМСЯ..."), kTeal);
+  ShowLoadingStatus(A("ЗАГРУЖАЕМСЯ..."), kTeal);
   SetScreenCursor(vcl::crHourGlass);
   if (Player1Picture) Player1Image->Picture().Assign(Player1Picture);
   if (Player2Picture) Player2Image->Picture().Assign(Player2Picture);

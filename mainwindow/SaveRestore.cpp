@@ -239,7 +239,7 @@ void TMainScreen::RebuildAfterRestore(int KnownPlayer, bool HadMoveLimit) {
     audio::StreamFree(MusicStream);
     MusicStream = 0;
   }
-  ShowStatus(A("ЗАГРУЖАЕМ ДАННЫЕ..."), kTeal);
+  ShowLoadingStatus(A("ЗАГРУЖАЕМ ДАННЫЕ..."), kTeal);
 
   RestoreControls();
   RestoreTiles();
@@ -262,7 +262,7 @@ void TMainScreen::RebuildAfterRestore(int KnownPlayer, bool HadMoveLimit) {
   N33->SetEnabled(GameMode == 0 && HintsLeft >= 1 && HintsLeft <= kUnlimitedHints);
 
   if (GamePhase == 13) {
-    ShowStatus(A("ВЫБИРАЙТЕ СЕБЕ БУКВЫ, ") + Players[CurrentPlayer].Name.str() + " !", kTeal);
+    ShowDrawStatus(A("ВЫБИРАЙТЕ СЕБЕ БУКВЫ, ") + Players[CurrentPlayer].Name.str() + " !", kTeal);
   } else {
     ShowStatus(MovePrompt(), kTeal);
     rtl::Randomize();

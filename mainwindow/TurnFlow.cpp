@@ -137,11 +137,11 @@ void ShowChoiceField(TMainScreen* w) {
 void TMainScreen::DrawLettersAuto(std::uint8_t Player) {
   if (!DemoMode) SetScreenCursor(vcl::crHourGlass);
   if (Player == 2 && GameMode == 0)
-    ShowStatus(DemoMode ? A("Я ВЫБИРАЮ СЕБЕ БУКВЫ -->") : A("Я ВЫБИРАЮ СЕБЕ БУКВЫ..."), DemoMode ? kViolet : kTeal);
+    ShowDrawStatus(DemoMode ? A("Я ВЫБИРАЮ СЕБЕ БУКВЫ -->") : A("Я ВЫБИРАЮ СЕБЕ БУКВЫ..."), DemoMode ? kViolet : kTeal);
   else if (Player == 1 && DemoMode)
-    ShowStatus(A("<-- Я ВЫБИРАЮ СЕБЕ БУКВЫ"), kGreen);
+    ShowDrawStatus(A("<-- Я ВЫБИРАЮ СЕБЕ БУКВЫ"), kGreen);
   else if (Player >= 1 && Player <= 2)
-    ShowStatus(A("ПОЛУЧИТЕ НОВЫЕ БУКВЫ, ") + Players[Player].Name.str(), kTeal);
+    ShowDrawStatus(A("ПОЛУЧИТЕ НОВЫЕ БУКВЫ, ") + Players[Player].Name.str(), kTeal);
 
   bool starTaken = false;
   if (!AutoLetterChoice) ShowChoiceField(this);
@@ -172,6 +172,8 @@ namespace {
 // What the computer's move may change: the board with the face-down field,
 // the racks, scores and logs, the tile pictures, the portraits' word lists,
 // the score labels and the status line (which announces the move's words).
+// The status line is the one from before the letter draw that led to the
+// move: the draw's prompt is over once the rack is full.
 class GameBeforeComputerMove {
  public:
   GameBeforeComputerMove(vcl::TLabel* score1, vcl::TLabel* score2, vcl::TImage* display1, vcl::TImage* display2)
@@ -183,6 +185,12 @@ class GameBeforeComputerMove {
       if (portrait) portraits_.emplace_back(portrait, portrait->Hint());
     for (vcl::TLabel* l : {score1, score2, StatusLabel, StatusLabel2, StatusLabel3})
       if (l) labels_.push_back({l, l->Caption(), l->Font().Color()});
+    if (const std::optional<TStatusText> status = StatusBeforeDraw())
+      for (Label& l : labels_) {
+        if (l.label != StatusLabel && l.label != StatusLabel2 && l.label != StatusLabel3) continue;
+        l.caption = status->Text;
+        if (l.label == StatusLabel) l.colour = status->Color;
+      }
     for (vcl::TImage* d : {display1, display2})
       if (d) displays_.push_back(Picture::Of(d));
   }
@@ -293,7 +301,7 @@ void TMainScreen::NextTurn(std::uint8_t, std::uint8_t Step) {
     if (AutoLetterChoice || DemoMode) {
       DrawLettersAuto(CurrentPlayer);
     } else {
-      ShowStatus(A("ВЫБИРАЙТЕ СЕБЕ БУКВЫ, ") + Players[CurrentPlayer].Name.str() + " !", kTeal);
+      ShowDrawStatus(A("ВЫБИРАЙТЕ СЕБЕ БУКВЫ, ") + Players[CurrentPlayer].Name.str() + " !", kTeal);
       ShowChoiceField(this);
       GamePhase = 13;
     }

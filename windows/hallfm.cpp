@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QString>
 #include <QStringList>
+#include <exception>
 #include <type_traits>
 
 #include "game/Procs.h"
@@ -217,6 +218,9 @@ void THallFame::FormActivate(vcl::TObject*) {
   HallList->SetCaption("");
   HallPoints->SetCaption("");
   HallNumber->SetCaption("");
+  // A portrait that cannot be read is reported once the list is filled: the
+  // other places still show, and no earlier leader's face is left in place.
+  std::exception_ptr portraitFailed;
   if (HallOfFame[1].Low == "0") {
     // An empty hall: its invitation, and no leader left from an earlier showing.
     NoList->SetVisible(true);
@@ -225,7 +229,12 @@ void THallFame::FormActivate(vcl::TObject*) {
   } else {
     NoList->SetVisible(false);
     LeaderName->SetCaption(OneLine(HallOfFame[1]) + kLineBreak + HallScoreText(HallOfFame[1]));
-    ShowLeaderPortrait(HallOfFame[1].Name.str());
+    try {
+      ShowLeaderPortrait(HallOfFame[1].Name.str());
+    } catch (...) {
+      LeaderImage->Picture().Clear();
+      portraitFailed = std::current_exception();
+    }
   }
   std::string list, points, numbers;
   for (int p = 2; p <= 7; ++p) {
@@ -238,6 +247,7 @@ void THallFame::FormActivate(vcl::TObject*) {
   HallList->SetCaption(list);
   HallPoints->SetCaption(points);
   HallNumber->SetCaption(numbers);
+  if (portraitFailed) std::rethrow_exception(portraitFailed);
 }
 
 void THallFame::FormPaint(vcl::TObject*) {

@@ -178,8 +178,10 @@ const BAD_PREFIXES = ['', 'ЗА', 'НА', 'ПО', 'ВЫ', 'ДО', 'ОТ', 'ОБ'
 const SAFE_WORDS = new Set(['СУК']);
 // Whole words only (obscene words and ethnic slurs): МАНДАРИН, СУЧОК and ХАЧАПУРИ stay.
 // ХОХОЛ (a tuft) and ЧУРКА (a chock) are everyday words besides.
+// ФРИЦ, ЛЯГУШАТНИК and МАКАРОННИК have everyday senses besides and stay.
 const BAD_EXACT = new Set(['МАНДА', 'СУКА', 'СУЧКА', 'ХАЧ', 'ПИНДОС', 'ЖИД', 'ЖИДОВКА', 'ЖИДЕНЕНОК',
-  'НИГГЕР', 'НЕГРИТОС', 'НЕГРИТОСКА', 'КАЦАП', 'ХОХЛУША', 'ХОХЛУШКА', 'ХОХЛЕНОК', 'ЧУХНА']);
+  'НИГГЕР', 'НЕГРИТОС', 'НЕГРИТОСКА', 'КАЦАП', 'ХОХЛУША', 'ХОХЛУШКА', 'ХОХЛЕНОК', 'ЧУХНА',
+  'МОСКАЛЬ', 'ЧУХОНЕЦ', 'НЕМЧУРА', 'ТАТАРВА', 'ГОМИК', 'ПЕДЕРАСТ']);
 function isObscene(word) {
   if (SAFE_WORDS.has(word)) return false;
   if (badForms.has(word) || BAD_EXACT.has(word)) return true;
@@ -438,7 +440,10 @@ function mark(theme, word, listed) {
   else if (listed) unmatched.push(theme + ': ' + word);
 }
 for (const [theme, list] of Object.entries(themeLists)) for (const w of list) mark(theme, w, true);
-const NOT_PEOPLES = new Set(['ИНДЕЙКА']);   // a turkey, beside индеец
+// A turkey beside индеец, a Kuban hat, anthrax, a fish, a dog, a drink, a reed,
+// a hat, the science of ions, a girl's name, the potato beetle's nickname.
+const NOT_PEOPLES = new Set(['ИНДЕЙКА', 'КУБАНКА', 'СИБИРКА', 'САРДИНКА', 'РЫБИНКА', 'ДАЛМАТИНКА', 'БАВАРКА',
+  'КАМЫШИНКА', 'МУРМАНКА', 'ИОНИКА', 'ВЕРОНКА', 'КОЛОРАДКА']);
 for (const male of themeLists.peoples) {
   for (const f of femaleCandidates(male)) {
     const e = entries.get(f);

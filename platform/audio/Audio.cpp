@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "platform/rtl/Cp1251.h"
+#include "platform/rtl/Files.h"
 #include "platform/rtl/Path.h"
 
 namespace audio {
@@ -490,8 +491,7 @@ void TMediaPlayer::Open() {
         p.music = Mix_LoadMUS(path.c_str());
         if (!p.music) LogFailure("Mix_LoadMUS", path);
         if (!p.music)
-            throw EMCIDeviceError(rtl::Ansi("Не удается воспроизвести файл ") + FileName +
-                                  rtl::Ansi(": формат не поддерживается или файл поврежден."));
+            throw EMCIDeviceError(rtl::DamagedFileText("воспроизвести", FileName));
     }
     p.open = true;
 }

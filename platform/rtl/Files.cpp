@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/rtl/Cp1251.h"
 #include "platform/rtl/FileFaults.h"
 #include "platform/rtl/Path.h"
 
@@ -21,10 +22,11 @@ namespace {
 
 constexpr std::size_t kChunk = 64 * 1024;
 
-// As the game names its files: relative to the program folder.
+// As the game names its files in its boxes: relative to the program folder,
+// with the separator of its own names ("MEDIA\songs.lst").
 std::string ShownName(std::string_view name) {
     std::string s = ProgramRelativeName(name);
-    std::replace(s.begin(), s.end(), '\\', '/');
+    std::replace(s.begin(), s.end(), '/', '\\');
     return s;
 }
 
@@ -137,6 +139,11 @@ mode_t NewFileMode() {
 
 EInOutError::EInOutError(int code, std::string_view name)
     : std::runtime_error(MessageOf(code, name)), ErrorCode(code), FileName(ShownName(name)) {}
+
+std::string DamagedFileText(std::string_view actionUtf8, std::string_view name) {
+    return Ansi("Не удается ") + Ansi(actionUtf8) + Ansi(" файл ") + std::string(name) +
+           Ansi(": формат не поддерживается или файл поврежден.");
+}
 
 int IoErrorFromErrno(int err, std::string_view name, int fallback) {
     switch (err) {

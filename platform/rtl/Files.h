@@ -30,13 +30,18 @@ enum IoErrorCode : int {
 };
 
 // what() names the problem and the file in game text, e.g.
-// "File not found: DICT/diction.5".
+// "File not found: DICT\diction.5".
 class EInOutError : public std::runtime_error {
 public:
     EInOutError(int code, std::string_view name);
     int ErrorCode;
-    std::string FileName;  // the game name, '\' shown as '/'
+    std::string FileName;  // the game name as the boxes show it, with '\' separators
 };
+
+// The box text for a file that is there but cannot be used ("воспроизвести"
+// a song, "прочитать" a saved game): "Не удается <action> файл <name>:
+// формат не поддерживается или файл поврежден.", in game text.
+std::string DamagedFileText(std::string_view actionUtf8, std::string_view name);
 
 // The error code for an errno value from an operation on this game name;
 // fallback when the errno has no closer code.

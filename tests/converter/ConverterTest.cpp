@@ -141,6 +141,26 @@ TEST_F(ConverterTest, ConvertsOldSavesInPlaceAndLeavesEverythingElse) {
   }
 }
 
+// The earlier layout kept tiles out of play (face down, hidden) anywhere,
+// off the screen too: such a game converts, and the game reads it.
+TEST_F(ConverterTest, AnOldSaveWithTilesOutOfPlayOffTheScreenConverts) {
+  auto old = fixtures::ValidOldSave("(+12)");
+  const std::pair<std::int32_t, std::int32_t> places[] = {{-1000, 40}, {800, 100}, {200, 576}, {-70000, 123456}};
+  for (std::size_t i = 0; i < std::size(places); ++i) {
+    TImageState& t = old->TileStates[200 + i];
+    ASSERT_EQ(t.Tag, -1);
+    ASSERT_FALSE(t.Visible);
+    t.Left = places[i].first;
+    t.Top = places[i].second;
+  }
+  Put("save0.001", OldBytes(*old));
+  EXPECT_EQ(RunTarnel(), 0) << Read("stderr");
+  EXPECT_EQ(Read("stderr"), "");
+  ASSERT_EQ(fs::file_size(dir_ / "save0.001"), TSaveRecord::Size);
+  const TSaveRecord r = ReadSaveFile((dir_ / "save0.001").string());
+  EXPECT_EQ(r.TileStates, old->TileStates);
+}
+
 TEST_F(ConverterTest, SecondRunChangesNothing) {
   Put("save0.001", OldBytes(*fixtures::ValidOldSave("(+12)")));
   Put("save1.002", OldBytes(*fixtures::ValidOldSave("(+12")));  // no ")": every score 0

@@ -140,11 +140,20 @@ INSTANTIATE_TEST_SUITE_P(Table, DictKnownWords, ::testing::Values(
     KnownWord{"АЗИАТ", "ОН"}, KnownWord{"КИТАЯНКА", "ОН"}, KnownWord{"МОСКВИЧ", "ОН"}, KnownWord{"ПАРИЖАНКА", "ОН"},
     KnownWord{"ИНДЕЙКА", "О"},   // a turkey, not a woman of the Indians
     KnownWord{"АБИССИНЕЦ", "ИН"},   // archaic: out of the normal stock, still a people
+    // The people of a town or a region and a female form that follows no rule,
+    // from the extended stock; a hat that shares a female form's spelling
+    KnownWord{"КАЗАШКА", "ИН"}, KnownWord{"КИЕВЛЯНИН", "ИН"}, KnownWord{"КИЕВЛЯНКА", "ИН"},
+    KnownWord{"КАЛУЖАНИН", "ИН"}, KnownWord{"ПЕТЕРБУРЖЕЦ", "ИН"}, KnownWord{"ЛЕНИНГРАДЕЦ", "ИН"},
+    KnownWord{"ОДЕССИТ", "ИН"}, KnownWord{"ОДЕССИТКА", "ИН"}, KnownWord{"ТУЛЯК", "ИН"}, KnownWord{"ТУЛЯЧКА", "ИН"},
+    KnownWord{"СИБИРЯК", "ИН"}, KnownWord{"ВЕНЕЦИАНЕЦ", "ИН"}, KnownWord{"КУБАНКА", "И"},
+    // Slur-like names with everyday senses stay
+    KnownWord{"ФРИЦ", "И"}, KnownWord{"ЛЯГУШАТНИК", "И"}, KnownWord{"МАКАРОННИК", "И"},
     KnownWord{"ГИДРОКСИД", "ИХ"}, KnownWord{"АНАМНЕЗ", "ИМ"},   // rare terms keep their themes
     KnownWord{"СУЛЬФАТ", "ОХ"}, KnownWord{"АММИАК", "ОХ"}, KnownWord{"АЗОБЕНЗОЛ", "ИХ"}, KnownWord{"ОКСИД", "ОХ"},
     KnownWord{"ГРИПП", "ОМ"}, KnownWord{"БРОНХИТ", "ОМ"}, KnownWord{"БОТУЛИЗМ", "ИМ"},
     KnownWord{"МЕТР", "ОД"}, KnownWord{"КИЛОГРАММ", "ОД"}, KnownWord{"ЧАС", "ОД"},
     KnownWord{"РУБЛЬ", "ОЗ"}, KnownWord{"КОПЕЙКА", "ОЗ"}, KnownWord{"ФУНТ", "ОДЗ"},
+    KnownWord{"ВОНА", "ОЗ"}, KnownWord{"ОМ", "ОД"},
     // Common nouns that share a proper name's spelling stay; where the name is
     // what a player reads, only in the extended stock.
     KnownWord{"ЙЕНА", "ОЗ"}, KnownWord{"МАРС", "И"}, KnownWord{"ЭРИКА", "И"}, KnownWord{"ЧЕРНОБЫЛЬ", "И"},
@@ -164,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(Table, DictKnownWords, ::testing::Values(
     // The source gives ЩИПЦЫ and ПОДТЯЖКИ only as plurals of ЩИПЕЦ (a gable) and
     // ПОДТЯЖКА, ПРОВОДЫ beside the plural of ПРОВОД; ПЕРИЛА it attests too seldom.
     KnownWord{"ЩИПЦЫ", "О"}, KnownWord{"ПОДТЯЖКИ", "О"}, KnownWord{"ПРОВОДЫ", "О"}, KnownWord{"ПЕРИЛА", "О"},
-    KnownWord{"КЛЕЩИ", "О"}, KnownWord{"КОНСЕРВЫ", "О"}));
+    KnownWord{"КЛЕЩИ", "О"}, KnownWord{"КОНСЕРВЫ", "О"}, KnownWord{"ОПИЛКИ", "О"}));
 
 TEST(DictContent, NoProperNameAbbreviationObsceneWordOrOtherForm) {
     const auto& words = BuiltWords();
@@ -173,7 +182,8 @@ TEST(DictContent, NoProperNameAbbreviationObsceneWordOrOtherForm) {
                           "КОТЫ", "СТОЛЫ", "ЧАСА", "СТОЛА", "ХОДИТЬ", "БЫСТРО",           // not a noun's nominative singular
                           "МОЗГИ", "КАДРЫ", "ПОГОНЫ",   // plural-only readings of another noun's plural
                           "ХУЙ", "ПИЗДА", "МАНДА", "БЛЯДЬ", "ПИЗДЕЦ",                      // obscene
-                          "ЖИД", "ЖИДОВКА", "НИГГЕР", "КАЦАП", "ХОХЛУШКА"})                // ethnic slurs
+                          "ЖИД", "ЖИДОВКА", "НИГГЕР", "КАЦАП", "ХОХЛУШКА", "МОСКАЛЬ",      // ethnic slurs
+                          "ЧУХОНЕЦ", "НЕМЧУРА", "ТАТАРВА", "ГОМИК", "ПЕДЕРАСТ"})
         EXPECT_EQ(words.count(w), 0u) << w;
 }
 

@@ -247,6 +247,9 @@ TEST(CheckSaveRecord, AcceptsAGameAsTheGameSavesIt) {
   r->TileStates[13].Top = 575;
   r->TileStates[14].Left = 799;
   r->TileStates[14].Top = -23;
+  // face-down letters on cells whose face-down tiles stand there
+  r->Board[3][2].BagLetter = 0x85;
+  r->Board[15][14].BagLetter = 0xA0;
   EXPECT_NO_THROW(CheckSaveRecord(*r));
 }
 
@@ -303,11 +306,32 @@ INSTANTIATE_TEST_SUITE_P(
                      r.TileStates[50].Tag = 1;
                      r.TileStates[50].Hint = "A";
                    }},
-        // a tile picture outside the window
+        // a tile picture outside the window that is seen or in play: on the
+        // board, shown on the face-down field, in a rack, carried
         Corruption{"TileStates[0].Left/Top", [](TSaveRecord& r) { r.TileStates[0].Left = 2147483000; }},
-        Corruption{"TileStates[3].Left/Top", [](TSaveRecord& r) { r.TileStates[3].Top = -2147483000; }},
-        Corruption{"TileStates[224].Left/Top", [](TSaveRecord& r) { r.TileStates[224].Left = 800; }},
-        Corruption{"TileStates[7].Left/Top", [](TSaveRecord& r) { r.TileStates[7].Top = -24; }}),
+        Corruption{"TileStates[3].Left/Top",
+                   [](TSaveRecord& r) {
+                     r.TileStates[3].Top = -2147483000;
+                     r.TileStates[3].Visible = true;
+                   }},
+        Corruption{"TileStates[224].Left/Top",
+                   [](TSaveRecord& r) {
+                     r.TileStates[224].Left = 800;
+                     r.TileStates[224].Tag = 2;
+                   }},
+        Corruption{"TileStates[7].Left/Top",
+                   [](TSaveRecord& r) {
+                     r.TileStates[7].Top = -24;
+                     r.TileStates[7].Tag = 0;
+                   }},
+        // a face-down letter whose tile is not on its cell (moved off the
+        // screen, hidden): no draw could ever take it
+        Corruption{"Board[3][2].BagLetter",
+                   [](TSaveRecord& r) {
+                     r.Board[3][2].BagLetter = 0x85;
+                     r.TileStates[17].Left = -500;
+                   }},
+        Corruption{"Board[1][1].BagLetter", [](TSaveRecord& r) { r.Board[1][1].BagLetter = 0xA0; }}),
     [](const ::testing::TestParamInfo<Corruption>& p) {
       std::string name;
       for (const char* c = p.param.field; *c; ++c)

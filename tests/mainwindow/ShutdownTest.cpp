@@ -232,14 +232,38 @@ pid_t StartProgram(const fs::path& errors, const char* platform = nullptr, const
   return pid;
 }
 
-// Loaded once it catches SIGHUP, which only the game itself does.
-bool WaitUntilLoaded(pid_t pid) {
+// Whether the main thread sleeps (it waits for events), from /proc.
+bool Sleeps(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  const std::size_t name = line.rfind(')');
+  return name != std::string::npos && name + 2 < line.size() && line[name + 2] == 'S';
+}
+
+// Waiting for a person (in the message loop, or at a box of the start-up):
+// its main thread has slept for a fifth of a second and, unless `anyway`,
+// it catches SIGHUP, which only the game itself does, from the start of its
+// loading on.
+bool WaitUntilLoaded(pid_t pid, bool anyway = false) {
+  int slept = 0;
   for (int waited = 0; waited < 60000; waited += 20) {
-    if (Catches(pid, SIGHUP)) return true;
+    slept = (anyway || Catches(pid, SIGHUP)) && Sleeps(pid) ? slept + 20 : 0;
+    if (slept >= 200) return true;
     ::usleep(20000);
   }
   return false;
 }
+
+// A program left running by a failed check ends with the check.
+struct Reap {
+  pid_t pid;
+  ~Reap() {
+    if (::waitpid(pid, nullptr, WNOHANG) != 0) return;
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+  }
+};
 
 // The exit status, or nothing when the process still ran after limitMs
 // (it is then killed, unless kill is false).
@@ -384,6 +408,40 @@ INSTANTIATE_TEST_SUITE_P(
         NobodyCase{"SignalsAllThroughTheExit", false, false, true, {}}),
     [](const auto& c) { return std::string(c.param.name); });
 
+// A box of the start-up that lets the start go on (the song list cannot be
+// written) waits over the splash: a signal then ends the start as a start
+// that could not load ends, the files written, since the settings were read.
+// Once the list can be written the game starts and leaves as always.
+TEST_P(LeavingOnSignal, AtAStartUpBoxTheStartEndsAsAFailedStartWithItsFilesWritten) {
+  ProgramFolder folder;
+  const fs::path list = folder / "MEDIA/songs.lst";
+  Block(list);
+  pid_t pid = StartProgram(folder / "errors.txt", "minimal");
+  ASSERT_GE(pid, 0);
+  const Reap reap{pid};
+  // the box waits: a signal the game does not catch there kills it
+  ASSERT_TRUE(WaitUntilLoaded(pid, /*anyway=*/true));
+  ::kill(pid, GetParam().sig);
+  std::optional<int> status = WaitForEnd(pid, 20000);
+  ASSERT_TRUE(status) << "the program waited for somebody\n" << TextOf(folder / "errors.txt");
+  ASSERT_TRUE(WIFEXITED(*status)) << "ended by signal " << (WIFSIGNALED(*status) ? WTERMSIG(*status) : 0);
+  EXPECT_EQ(WEXITSTATUS(*status), 1);
+  EXPECT_EQ(fs::file_size(folder / "lexaro.ini"), 1070u);
+  EXPECT_TRUE(fs::exists(folder / ProfileOnDisk("ИГРОК")));
+  EXPECT_TRUE(fs::is_directory(list));
+
+  fs::remove_all(list);
+  pid = StartProgram(folder / "errors.txt", "minimal");
+  ASSERT_GE(pid, 0);
+  const Reap reapAgain{pid};
+  ASSERT_TRUE(WaitUntilLoaded(pid));
+  ::kill(pid, GetParam().sig);
+  status = WaitForEnd(pid, 20000);
+  ASSERT_TRUE(status && WIFEXITED(*status)) << TextOf(folder / "errors.txt");
+  EXPECT_EQ(WEXITSTATUS(*status), 0);
+  EXPECT_TRUE(fs::is_regular_file(list)) << "the list is written at the start";
+}
+
 INSTANTIATE_TEST_SUITE_P(Signals, LeavingOnSignal,
                          ::testing::Values(SignalCase{"Term", SIGTERM}, SignalCase{"Int", SIGINT},
                                            SignalCase{"Hup", SIGHUP}),
@@ -392,16 +450,6 @@ INSTANTIATE_TEST_SUITE_P(Signals, LeavingOnSignal,
 bool Installed(const char* tool) {
   return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
 }
-
-// A program left running by a failed check ends with the check.
-struct Reap {
-  pid_t pid;
-  ~Reap() {
-    if (::waitpid(pid, nullptr, WNOHANG) != 0) return;
-    ::kill(pid, SIGKILL);
-    ::waitpid(pid, nullptr, 0);
-  }
-};
 
 // An X display of its own (Xvfb on a free display number) with openbox
 // managing its windows, as a player's desktop does.

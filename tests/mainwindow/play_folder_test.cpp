@@ -184,7 +184,7 @@ TEST_P(BlockedFileTest, TheGameStartsAndTheComputerHintsAndMoves) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, BlockedFileTest,
-    ::testing::Values(BlockedCase{"SongList", {"MEDIA/songs.lst"}, "songs.lst"},
+    ::testing::Values(BlockedCase{"SongList", {"MEDIA/songs.lst"}, "File access denied: MEDIA\\songs.lst."},
                       BlockedCase{"WorkFiles", {"~cldwrds.tmp", "~pkdwrds.tmp", "~addwrds.tmp"}, nullptr}),
     [](const auto& p) { return std::string(p.param.name); });
 

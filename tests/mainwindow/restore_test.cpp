@@ -842,6 +842,7 @@ struct ComputerErrorCase {
   const char* name;
   Trigger trigger;
   Moment moment;
+  bool handPicked = false;  // the player picks his letters from the field
 };
 
 class ComputerMoveError : public RestoreTest, public ::testing::WithParamInterface<ComputerErrorCase> {
@@ -871,6 +872,12 @@ struct StatusLine {
   std::string Words() const {
     return U(text) + " | " + U(light) + " | " + U(dark) + " | colour " + std::to_string(colour);
   }
+  // The prompt of a letter draw, true only until the rack is full.
+  bool DrawPrompt() const {
+    for (const char* prompt : {"ВЫБИРАЙТЕ СЕБЕ БУКВЫ", "ПОЛУЧИТЕ НОВЫЕ БУКВЫ", "Я ВЫБИРАЮ СЕБЕ БУКВЫ"})
+      if (U(text).find(prompt) != std::string::npos) return true;
+    return false;
+  }
   static StatusLine Seen() {
     vcl::Application->ProcessMessages();
     vcl::TLabel* m = MainScreen->MainMessage;
@@ -899,17 +906,20 @@ class ErrorBoxSeeingTheStatus {
 
 TEST_P(ComputerMoveError, TheComputerPassesWithTheGameAsBeforeItsMoveAndThePlayerPlaysOn) {
   const ComputerErrorCase c = GetParam();
-  AutoLetterChoice = true;
+  AutoLetterChoice = !c.handPicked;
   AllowStarReplace = false;
   if (c.trigger == Trigger::TimeOut) GameLimit = " Move-1 ";
   StartAgainstComputer(1);
+  PickLetters();
   ASSERT_EQ(CurrentPlayer, 1);
+  ASSERT_EQ(GamePhase, 12);
   Intellect = c.moment == Moment::Laying ? 3 : 2;
 
   // The game as the computer's move finds it, and the moment its error comes.
   GameSnapshot before;
   bool taken = false, failed = false;
-  // The status line up to the computer's move, and while the box is up.
+  // The status line up to the computer's move (but for the prompt of the
+  // letter draw that comes before it), and while the box is up.
   StatusLine statusBefore = StatusLine::Seen();
   std::vector<StatusLine> statusAtBox;
   const ErrorBoxSeeingTheStatus box(statusAtBox);
@@ -917,7 +927,9 @@ TEST_P(ComputerMoveError, TheComputerPassesWithTheGameAsBeforeItsMoveAndThePlaye
   watch.setInterval(0);
   QObject::connect(&watch, &QTimer::timeout, [&] {
     if (!ComputerMoveRunning()) {
-      if (!taken) statusBefore = StatusLine::Seen();
+      if (taken) return;
+      const StatusLine seen = StatusLine::Seen();
+      if (!seen.DrawPrompt()) statusBefore = seen;
       return;
     }
     if (failed) return;
@@ -936,6 +948,8 @@ TEST_P(ComputerMoveError, TheComputerPassesWithTheGameAsBeforeItsMoveAndThePlaye
     ASSERT_FALSE(w.word.empty());
     for (std::size_t i = 0; i < w.tiles.size(); ++i) LayTile(w.tiles[i], 8 + static_cast<int>(i), 8);
     Press(MainScreen->GoButton1);
+    // The picked rack is full when the computer's move begins.
+    PickLetters();
   } else {
     rtl::AdvanceVirtual(61000);
   }
@@ -1006,11 +1020,50 @@ TEST_P(ComputerMoveError, TheComputerPassesWithTheGameAsBeforeItsMoveAndThePlaye
   EXPECT_EQ(Messages.back(), "ПАРТИЯ В САМОМ РАЗГАРЕ !\rВЫ ДЕЙСТВИТЕЛЬНО ЖЕЛАЕТЕ ЗАВЕРШИТЬ ЕЕ ?");
 }
 
+// A game restored at the letter pick: nothing the status line said before
+// the restore belongs to it, so behind the box of a computer's move that
+// fails after the pick the line is empty, neither the pick's prompt nor the
+// loading message. After the box the player's prompt comes as always.
+TEST_F(ComputerMoveError, AfterARestoreAtTheLetterPickTheStatusLineBehindTheBoxIsEmpty) {
+  PlayOpening();
+  if (HasFatalFailure()) return;
+  const Placement p = FindCrossingPlacement(1);
+  ASSERT_FALSE(p.tiles.empty());
+  for (std::size_t i = 0; i < p.tiles.size(); ++i) LayTile(p.tiles[i], p.cells[i].first, p.cells[i].second);
+  Press(MainScreen->GoButton1);
+  ASSERT_EQ(GamePhase, 13);
+  Save(1);
+  Restore(1);
+  ASSERT_EQ(GamePhase, 13);
+  ASSERT_EQ(Status(), "ВЫБИРАЙТЕ СЕБЕ БУКВЫ, ИГРОК !");
+
+  std::vector<StatusLine> statusAtBox;
+  const ErrorBoxSeeingTheStatus box(statusAtBox);
+  bool failed = false;
+  QTimer watch;
+  watch.setInterval(0);
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (failed || !ComputerMoveRunning()) return;
+    TakeDictionaryAway();
+    failed = true;
+  });
+  watch.start();
+  PickLetters();
+  watch.stop();
+  ASSERT_TRUE(failed) << "the error came during the computer's move";
+  ASSERT_EQ(statusAtBox.size(), 1u);
+  EXPECT_EQ(statusAtBox[0].Words(), " |  |  | colour " + std::to_string(statusAtBox[0].colour));
+  EXPECT_EQ(Status(), "ВАШ ХОД, ИГРОК, СОСТАВЛЯЙТЕ СЛОВО !");
+  EXPECT_EQ(FaceDownTiles() + RackLetters(1) + RackLetters(2) + TilesOnBoard(), 225);
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, ComputerMoveError,
                          ::testing::Values(ComputerErrorCase{"AfterTheMoveWhileSearching", Trigger::Move, Moment::Search},
                                            ComputerErrorCase{"AfterTheMoveWhileLaying", Trigger::Move, Moment::Laying},
                                            ComputerErrorCase{"AfterTheTimeOutWhileSearching", Trigger::TimeOut,
-                                                             Moment::Search}),
+                                                             Moment::Search},
+                                           ComputerErrorCase{"AfterTheMoveWithHandPickedLetters", Trigger::Move,
+                                                             Moment::Search, true}),
                          [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace

@@ -365,8 +365,9 @@ TEST_F(RtlFiles, ErrorsNameTheFileAndCarryTheClassicCodes) {
         FAIL() << "no error raised";
     } catch (const rtl::EInOutError& e) {
         EXPECT_EQ(e.ErrorCode, 2);
-        EXPECT_STREQ(e.what(), "File not found: DICT/diction.5");
-        EXPECT_EQ(e.FileName, "DICT/diction.5");
+        // as the game's other boxes write its names
+        EXPECT_STREQ(e.what(), "File not found: DICT\\diction.5");
+        EXPECT_EQ(e.FileName, "DICT\\diction.5");
     }
     t.Assign("NODICT\\diction.5");
     EXPECT_EQ(CodeOf([&] { t.Reset(); }), 3);

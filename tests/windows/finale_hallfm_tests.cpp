@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <QWidget>
+#include <fstream>
 #include <string>
 
 #include "finale_env.h"
@@ -228,6 +229,46 @@ TEST_F(HallFameTest, TheLeadersPortraitIsAlwaysHisOwnOrTheDefault) {
     Open([&] { EXPECT_TRUE(LeaderShows(c.file)); });
   }
   EXPECT_TRUE(Errors.empty());
+}
+
+// The leader's fallback portrait gone or damaged while the game runs: its box,
+// and the hall still lists every place, with no face left from an earlier
+// showing; once the picture is back the leader has it again.
+TEST_F(HallFameTest, AFallbackPortraitThatCannotBeReadIsReportedAndEveryPlaceStillShows) {
+  struct FallbackCase {
+    const char* leader;
+    const char* file;  // under GRAFIX\PLAYERS
+    bool damaged;      // a file that is no picture, else no file
+  };
+  const FallbackCase cases[] = {
+      {"ИГРОК", "Yant1.bmp", true},
+      {"ЛЕНА", "Yant1.bmp", false},
+      {"КОМПЬЮТЕР", "pc1.bmp", false},
+  };
+  for (const FallbackCase& c : cases) {
+    SCOPED_TRACE(c.leader);
+    Errors.clear();
+    FillHall({{"ВАСЯ", "500", ""}});
+    Open([&] { EXPECT_TRUE(LeaderShows("GRAFIX\\PLAYERS\\Miva1.bmp")); });
+    {
+      finaletest::DataWithout data({std::string("PLAYERS/") + c.file});
+      if (c.damaged) {
+        std::ofstream(std::string("GRAFIX/PLAYERS/") + c.file) << "garbage";
+      }
+      FillHall({{c.leader, "250", ""}, {"ИГРОК", "120", ""}, {"КОМПЬЮТЕР", "90", ""}});
+      Open([&] {
+        ASSERT_EQ(Errors.size(), 1u);
+        EXPECT_NE(Errors[0].find(c.file), std::string::npos) << Errors[0];
+        EXPECT_EQ(h->LeaderName->Caption(), rtl::Ansi(c.leader) + rtl::Ansi("\r\n250"));
+        EXPECT_TRUE(h->LeaderImage->Picture().Empty()) << "the face of the showing before";
+        EXPECT_EQ(h->HallList->Caption(), Lines({"ИГРОК", "КОМПЬЮТЕР"}));
+        EXPECT_EQ(h->HallPoints->Caption(), Lines({"120", "90"}));
+        EXPECT_EQ(h->HallNumber->Caption(), Lines({"2", "3"}));
+      });
+    }
+    Open([&] { EXPECT_TRUE(LeaderShows(std::string("GRAFIX\\PLAYERS\\") + c.file)); });
+    EXPECT_EQ(Errors.size(), 1u);
+  }
 }
 
 TEST_F(HallFameTest, EscEnterAndTheButtonAllCloseWithOk) {

@@ -641,12 +641,22 @@ TEST_F(SaveWinTest, AfterTheRealErrorBoxTheWindowStaysAsTheFailureLeftIt) {
     int mode;
     std::function<void()> before, spoil;
     vcl::TPoint choose;
-    const char* reported;
+    std::string reported;
   };
   const Case cases[] = {
       {"a failed save", 1, [] { fs::create_directory("save105.002"); }, [] {}, DrawerPoint(2), "save105.002"},
       {"a failed restore", 2, [] { SaveGameToSlot(1); }, [] { fs::resize_file("save105.001", 100); }, LabelPoint(1),
        "save105.001"},
+      // Spoilt between the preview and the click: the box speaks the game's
+      // language, as its other boxes of a damaged file do.
+      {"a slot damaged after its preview", 2, [] { SaveGameToSlot(1); },
+       [] {
+         formats::TSaveRecord r = formats::ReadSaveFile("save105.001");
+         r.TileStates[10].Left = 800;  // the tile laid on (8, 8)
+         formats::WriteSaveFile("save105.001", r);
+       },
+       LabelPoint(1),
+       Ansi("Не удается прочитать файл save105.001: формат не поддерживается или файл поврежден.")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -657,7 +667,10 @@ TEST_F(SaveWinTest, AfterTheRealErrorBoxTheWindowStaysAsTheFailureLeftIt) {
     vcl::SetErrorBoxHook({});
     vcl::SetModalHook([&](vcl::TForm& shown) {
       if (vcl::test::IsMessageBox(shown)) {
-        boxes.push_back(vcl::test::MessageBoxText(shown));
+        // The box breaks a long text into lines.
+        std::string text = vcl::test::MessageBoxText(shown);
+        std::replace(text.begin(), text.end(), '\n', ' ');
+        boxes.push_back(text);
         vcl::test::ClickMessageBoxOk(shown);
         return;
       }
