@@ -1,6 +1,7 @@
 // Two computer players on the default dictionary play until the face-down
 // field is empty: every word they lay is a dictionary word, every word they
-// log is on the board at its span, every run through a new tile is logged
+// log is on the board at its span and no two words of a move lie on the
+// same cells, every run through a new tile is logged
 // (under free placement: every new tile lies in a logged word), every score
 // matches a recount made here from the letters and the premium layout,
 // after every move the game's tiles are the set it was dealt, each in one
