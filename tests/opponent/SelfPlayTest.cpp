@@ -361,8 +361,8 @@ std::vector<SoakShard> SoakShards() {
       {"S3Crossword", GameCase{3, "", 8300, false, false, false, "", true}},
       {"S3FreeRepeatsStarsCrossword", GameCase{3, "", 8400, true, true, true, "", true}},
       {"S3NormalRepeatsStarsCrossword", GameCase{3, "normal", 8500, false, true, true, "", true}},
-      // Strength 2 rescues most under free placement: enough games that
-      // rescues which queue a word twice come up.
+      // Strength 2 under free placement is where a rescue queues a word its
+      // trial had listed: enough games that such rescues come up.
       {"S2FreeRepeatsStarsMany", GameCase{2, "", 24000, true, true, true}, 150},
   };
 #if defined(__SANITIZE_ADDRESS__)
