@@ -54,14 +54,29 @@ void Store(TrialList& list, const TMoveWord& w, bool own) {
     }
 }
 
-// Queues a word for the end of the move; returns its entry, 0 when full.
-int Queue(const TMoveWord& w) {
-  for (int i = 1; i <= 7; ++i)
-    if (MoveWords[i].Word.empty()) {
-      MoveWords[i] = w;
-      return i;
+bool SameSpan(const TMoveWord& a, const TMoveWord& b) {
+  return a.Word.view() == b.Word.view() && a.Line == b.Line && a.Dir == b.Dir && a.First == b.First &&
+         a.Last == b.Last;
+}
+
+// Queues a word for the end of the move. A rescue's nested check queues
+// every word it accepts, among them words its enclosing trial had already
+// listed: the word is held once, or the place call would lay and score the
+// same tiles twice.
+void Queue(const TMoveWord& w) {
+  for (const TMoveWord& m : MoveWords)
+    if (SameSpan(m, w)) return;
+  for (TMoveWord& m : MoveWords)
+    if (m.Word.empty()) {
+      m = w;
+      return;
     }
-  return 0;
+}
+
+// A word laid now leaves the queue, where its trial's rescue may have put it.
+void Unqueue(const TMoveWord& w) {
+  for (TMoveWord& m : MoveWords)
+    if (SameSpan(m, w)) m = TMoveWord();
 }
 
 TMoveWord MakeWord(std::string_view word, int line, int first, int last, std::uint8_t dir) {
@@ -271,8 +286,13 @@ bool CheckTrial(std::uint8_t Player, const TCandidate& Candidate, int Index, boo
     }
   }
   if (!accepted) return fail();
-  for (const TrialEntry& e : list)
-    if (!e.Own && !e.Word.Word.empty()) Queue(e.Word);
+  for (const TrialEntry& e : list) {
+    if (e.Word.Word.empty()) continue;
+    if (!e.Own)
+      Queue(e.Word);
+    else
+      Unqueue(e.Word);
+  }
   if (Nested) return true;
   LayOwn(Player, list, Stopped);
   ClearStrayLettersKeepingComingTiles();

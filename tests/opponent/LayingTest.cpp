@@ -150,21 +150,23 @@ struct MoveSetCase {
   std::vector<std::string> logged;
   const char* row3;  // row 3 from column 1 afterwards
   bool allowRepeats = false;
+  int intellect = 3;
 };
 
 void PrintTo(const MoveSetCase& c, std::ostream* os) { *os << c.name; }
 
 class MoveSet : public OpponentTest, public ::testing::WithParamInterface<MoveSetCase> {};
 
-// At strength 3 one move lays several candidates; what it logs and scores is
-// exactly what the board shows, whatever the later trials did.
+// At strength 3 one move lays several candidates, and at any strength a
+// rescued trial lays the words its rescue found; what the move logs and
+// scores is exactly what the board shows, each word once.
 TEST_P(MoveSet, LogsAndScoresExactlyTheWordsTheBoardShows) {
   const MoveSetCase& c = GetParam();
   WriteDictionaries(c.dictionary);
   for (const auto& [w, at] : c.board) LayWord(w, at.x, at.y, at.dir);
   SetRack(2, c.rack);
   CurrentPlayer = 2;
-  Intellect = 3;
+  Intellect = static_cast<std::uint8_t>(c.intellect);
   AllowRepeats = c.allowRepeats;
   FirstMove = false;
   const selfplay::Position before = selfplay::Capture(2);
@@ -234,7 +236,31 @@ INSTANTIATE_TEST_SUITE_P(
                     "ККАН",
                     {{"ДИК", 3, 1, 2}, {"ПИЩА", 1, 3, 1}, {"ПИКАН", 1, 3, 1}},
                     {"ДИК", "ПИКАН"},
-                    "ПИКАН"}),
+                    "ПИКАН"},
+        // ОР down runs into the Т below as ОРТ, which ПОРТ rescues; the
+        // rescue's check queues ДО across, which the trial had listed
+        // already: ДО is laid and scored once.
+        MoveSetCase{"ARescuedTrialLaysItsCrossWordOnce",
+                    {"ДО", "ПОРТ"},
+                    {{"Д", {"", 1, 3, 1}}, {"Т", {"", 2, 5, 1}}},
+                    "ООООРРП",
+                    {{"ОР", 2, 3, 2}, {"ПОРТ", 2, 2, 2}},
+                    {"ДО", "ПОРТ"},
+                    "ДО",
+                    false,
+                    2},
+        // ДО across makes ОМ down with the М below, which ДОМ rescues; the
+        // rescue's check queues ДО, the trial's own word: ДО is laid and
+        // scored once.
+        MoveSetCase{"ARescuedTrialLaysItsOwnWordOnce",
+                    {"ДО", "ДОМ"},
+                    {{"М", {"", 2, 4, 1}}},
+                    "ДДДОООО",
+                    {{"ДО", 1, 3, 1}, {"ДОМ", 2, 2, 2}},
+                    {"ДО", "ДОМ"},
+                    "ДО",
+                    false,
+                    2}),
     [](const ::testing::TestParamInfo<MoveSetCase>& i) { return std::string(i.param.name); });
 
 TEST_F(OpponentTest, AQueuedWordTheBoardNoLongerReadsIsNotLaid) {

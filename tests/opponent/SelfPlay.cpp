@@ -254,6 +254,14 @@ std::vector<std::string> LogMismatches(const Position& Before, const std::vector
     for (int p = w.First; p <= w.Last && p >= 1 && p <= 15; ++p) reads += static_cast<char>(cellAt(w.Dir, w.Line, p).Letter);
     if (reads != w.Word.str()) out.push_back("logged " + text(w.Word.view()) + " but the board reads " + text(reads));
   }
+  // One set of tiles makes one word: logged twice, its points count twice.
+  for (std::size_t i = 0; i < Logged.size(); ++i)
+    for (std::size_t j = 0; j < i; ++j) {
+      const TLaidWord &a = Logged[j], &b = Logged[i];
+      if (a.Dir == b.Dir && a.Line == b.Line && a.First == b.First && a.Last == b.Last)
+        out.push_back("logged " + text(a.Word.view()) + " +" + std::to_string(a.Score) + " and " +
+                      text(b.Word.view()) + " +" + std::to_string(b.Score) + " on the same cells");
+    }
   for (int x = 1; x <= 15; ++x)
     for (int y = 1; y <= 15; ++y) {
       if (Before.Board[x][y].Letter != kBlank || Board[x][y].Letter == kBlank) continue;

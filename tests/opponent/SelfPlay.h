@@ -85,10 +85,11 @@ void WritePosition(std::ostream& Out, const Position& P, std::uint32_t Seed);
 bool ReadPosition(std::istream& In, Position& P, std::uint32_t& Seed);
 
 // What the log of a move says against the board it left, from the position
-// before it: each logged word the board does not read at its span, and each
-// run of two or more letters through a new tile that the move did not log
-// (under free placement: each new tile that lies in no logged word), in
-// UTF-8. Empty when the log and the board agree.
+// before it: each logged word the board does not read at its span, each two
+// logged words on the same cells, and each run of two or more letters through
+// a new tile that the move did not log (under free placement: each new tile
+// that lies in no logged word), in UTF-8. Empty when the log and the board
+// agree.
 std::vector<std::string> LogMismatches(const Position& Before, const std::vector<TLaidWord>& Logged);
 
 void SeedGame(std::uint32_t Seed);

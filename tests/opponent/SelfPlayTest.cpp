@@ -1,6 +1,7 @@
 // Two computer players on the default dictionary play until the face-down
 // field is empty: every word they lay is a dictionary word, every word they
-// log is on the board at its span, every run through a new tile is logged
+// log is on the board at its span and no two words of a move lie on the
+// same cells, every run through a new tile is logged
 // (under free placement: every new tile lies in a logged word), every score
 // matches a recount made here from the letters and the premium layout,
 // after every move the game's tiles are the set it was dealt, each in one
@@ -27,6 +28,7 @@ struct GameCase {
   bool allowRepeats = false;
   bool starTakeOver = false;
   const char* themes = "";  // excluded theme markers, UTF-8
+  bool crosswordRule = false;
 };
 
 // Past this many moves a game counts as one that never ends.
@@ -35,7 +37,8 @@ constexpr int kMoveLimit = 400;
 void PrintTo(const GameCase& c, std::ostream* os) {
   *os << "strength " << c.intellect << " stock \"" << c.stock << "\" seed " << c.seed << (c.freePlacement ? " free" : "")
       << (c.allowRepeats ? " repeats" : "") << (c.starTakeOver ? " stars" : "")
-      << (*c.themes ? std::string(" without themes ") + c.themes : std::string());
+      << (*c.themes ? std::string(" without themes ") + c.themes : std::string())
+      << (c.crosswordRule ? " crossword rule" : "");
 }
 
 // The games run on the default dictionary; an exchange shows the game's
@@ -117,6 +120,7 @@ void PlayCheckedGame(const GameCase& c, bool expectTakeOver, const std::string& 
   AllowRepeats = c.allowRepeats;
   AllowStarReplace = c.starTakeOver;
   ExcludedThemes = rtl::Ansi(c.themes);
+  CrosswordRule = c.crosswordRule;
   const selfplay::TilePictures pictures;
   testcommon::TileKinds dealt{};
   std::vector<std::string> tileProblems;
@@ -275,7 +279,10 @@ INSTANTIATE_TEST_SUITE_P(Games, SelfPlay,
                                            // and free placement at the lower strengths.
                                            GameCase{3, "normal", 240, false, true, true},
                                            GameCase{2, "", 256, true, true, true},
-                                           GameCase{1, "", 273, true}));
+                                           GameCase{1, "", 273, true},
+                                           // A rescued trial whose rescue queued a word the
+                                           // trial had listed (24017, move 91: ЭРГ).
+                                           GameCase{2, "", 24017, true, true, true}));
 
 // Positions out of games that an earlier self-play draw dealt (it took any
 // number of stars in a draw), saved so that they still replay: two where a
@@ -332,6 +339,7 @@ std::vector<SoakShard> SoakShards() {
   struct Mix {
     const char* name;
     GameCase first;
+    int games = 25;
   };
   const Mix mixes[] = {
       {"S1", GameCase{1, "", 6000}},
@@ -346,16 +354,28 @@ std::vector<SoakShard> SoakShards() {
       {"S3FreeRepeatsStars", GameCase{3, "", 6900, true, true, true}},
       {"S3NormalRepeatsStars", GameCase{3, "normal", 7000, false, true, true}},
       {"S3FreeExtendedStarsThemes", GameCase{3, "extended", 7100, true, false, true, "ХМ"}},
+      // The crossword rule, on when the game starts.
+      {"S1Crossword", GameCase{1, "", 8000, false, false, false, "", true}},
+      {"S2NormalCrossword", GameCase{2, "normal", 8100, false, false, false, "", true}},
+      {"S2FreeRepeatsStarsCrossword", GameCase{2, "", 8200, true, true, true, "", true}},
+      {"S3Crossword", GameCase{3, "", 8300, false, false, false, "", true}},
+      {"S3FreeRepeatsStarsCrossword", GameCase{3, "", 8400, true, true, true, "", true}},
+      {"S3NormalRepeatsStarsCrossword", GameCase{3, "normal", 8500, false, true, true, "", true}},
+      // Strength 2 under free placement is where a rescue queues a word its
+      // trial had listed: enough games that such rescues come up.
+      {"S2FreeRepeatsStarsMany", GameCase{2, "", 24000, true, true, true}, 150},
   };
 #if defined(__SANITIZE_ADDRESS__)
   // The sanitizer build is many times slower: a game of each mix is enough.
-  constexpr int kGamesPerMix = 1, kGamesPerShard = 1;
+  constexpr int kGamesPerShard = 1;
+  auto gamesOf = [](const Mix&) { return 1; };
 #else
-  constexpr int kGamesPerMix = 25, kGamesPerShard = 5;
+  constexpr int kGamesPerShard = 5;
+  auto gamesOf = [](const Mix& m) { return m.games; };
 #endif
   std::vector<SoakShard> shards;
   for (const Mix& m : mixes)
-    for (int g = 0; g < kGamesPerMix; g += kGamesPerShard) {
+    for (int g = 0; g < gamesOf(m); g += kGamesPerShard) {
       GameCase c = m.first;
       c.seed += static_cast<std::uint32_t>(g);
       shards.push_back({m.name, c, kGamesPerShard});
