@@ -405,7 +405,6 @@ TNewGameWindow::TNewGameWindow(vcl::TComponent* owner) : vcl::TForm(owner) {
   OnActivate = [this](vcl::TObject* s) { FormActivate(s); };
   OnPaint = [this](vcl::TObject* s) { FormPaint(s); };
   OnClose = [this](vcl::TObject* s, vcl::TCloseAction& a) { FormClose(s, a); };
-  OnKeyDown = [this](vcl::TObject* s, std::uint16_t& k, vcl::TShiftState sh) { FormKeyDown(s, k, sh); };
   OnKeyPress = [this](vcl::TObject* s, char& k) { FormKeyPress(s, k); };
   DoCreate();
 }
@@ -480,28 +479,7 @@ void TNewGameWindow::FormClose(vcl::TObject*, vcl::TCloseAction&) {
   }
 }
 
-// Whether a window opened over this one (the error box a change of a name
-// raised) is up while a key still reaches one of this window's lists: the
-// system may leave the keyboard focus there when the list that dropped
-// while typing closes for the box.
-bool TNewGameWindow::CoveredByModal() const {
-  const vcl::TForm* top = vcl::Application->ModalForm();
-  return top && top != this;
-}
-
-// Under such a window a key is that window's, never this one's: it neither
-// edits a name (each change would raise the box again) nor starts the game.
-void TNewGameWindow::FormKeyDown(vcl::TObject*, std::uint16_t& Key, vcl::TShiftState) {
-  if (CoveredByModal()) Key = 0;
-}
-
 void TNewGameWindow::FormKeyPress(vcl::TObject*, char& Key) {
-  if (CoveredByModal()) {
-    char key = Key;
-    Key = 0;
-    vcl::Application->ModalForm()->KeyPress(key);
-    return;
-  }
   if (Key == 27) {
     Key = 0;
     X_ButtonClick(X_Button);

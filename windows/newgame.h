@@ -53,7 +53,6 @@ class TNewGameWindow : public vcl::TForm {
   void FormActivate(vcl::TObject* Sender);
   void FormPaint(vcl::TObject* Sender);
   void FormClose(vcl::TObject* Sender, vcl::TCloseAction& Action);
-  void FormKeyDown(vcl::TObject* Sender, std::uint16_t& Key, vcl::TShiftState Shift);
   void FormKeyPress(vcl::TObject* Sender, char& Key);
   void X_ButtonClick(vcl::TObject* Sender);
   void V_ButtonClick(vcl::TObject* Sender);
@@ -81,7 +80,6 @@ class TNewGameWindow : public vcl::TForm {
   void ShowPortrait(int player, const std::string& file);
   void ShowKnownPortrait(int player, const std::string& portrait);
   bool NamesAccepted();
-  bool CoveredByModal() const;
   vcl::TBitmap* newGameBitmap_ = nullptr;
   std::exception_ptr showError_;
 };

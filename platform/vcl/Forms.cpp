@@ -115,7 +115,7 @@ class FrameWidget : public QWidget {
 
  private:
   // Under a modal window only that window's own handlers run; the exit
-  // question is one of them.
+  // question is one of them. (Keys under it go to it: DispatchKeyEvent.)
   bool HeldByModal() const {
     const TForm* modal = Application->ModalForm();
     return modal && modal != form_;
@@ -142,7 +142,7 @@ class FrameWidget : public QWidget {
   void FormKey(QKeyEvent* e) {
     // A key the menu bar leaves while the player walks it is no key of the form.
     const bool walking = form_ && form_->MenuBar() && form_->MenuBar()->activeAction();
-    if (form_ && !walking && !HeldByModal()) detail::DispatchKeyEvent(form_, e);
+    if (form_ && !walking) detail::DispatchKeyEvent(form_, e);
     e->accept();
   }
   TForm* form_;
@@ -173,9 +173,7 @@ class MenuBarKeys : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (watched != bar_ || (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)) return false;
     if (bar_->activeAction()) return false;
-    auto* key = static_cast<QKeyEvent*>(event);
-    const TForm* modal = Application->ModalForm();
-    if (!modal || modal == form_) detail::DispatchKeyEvent(form_, key);
+    detail::DispatchKeyEvent(form_, static_cast<QKeyEvent*>(event));
     event->accept();
     return true;
   }
@@ -394,7 +392,28 @@ std::uint16_t VirtualKeyOf(const QKeyEvent* e) {
   return 0;
 }
 
-void DispatchKeyEvent(TWinControl* target, QKeyEvent* e) {
+// The modal window that covers the forms target lies in, or null: a control
+// of a form that is the modal window, or was shown over it, is not covered.
+TForm* ModalOver(const TWinControl* target) {
+  TForm* over = nullptr;
+  for (const TControl* c = target; c; c = c->Parent()) {
+    if (const auto* f = dynamic_cast<const TForm*>(c)) {
+      over = Application->ModalOver(f);
+      if (!over) return nullptr;
+    }
+  }
+  return over;
+}
+
+bool DispatchKeyEvent(TWinControl* target, QKeyEvent* e) {
+  // While a modal window is up it takes every key: one that still reaches a
+  // window under it (the system may leave the keyboard focus on a control
+  // there) is the modal window's, as if typed into it. The covered window's
+  // handlers and key preview never see it.
+  if (TForm* modal = ModalOver(target)) {
+    DispatchKeyEvent(modal, e);
+    return true;
+  }
   // Forms that preview keys, outermost first, see the key before the target.
   std::vector<TForm*> previewers;
   for (TControl* c = target->Parent(); c; c = c->Parent()) {
@@ -404,7 +423,7 @@ void DispatchKeyEvent(TWinControl* target, QKeyEvent* e) {
   auto* targetForm = dynamic_cast<TForm*>(target);
   const TShiftState shift = ShiftFromQt(0, e->modifiers());
   const bool down = e->type() == QEvent::KeyPress;
-  if (!down && e->isAutoRepeat()) return;
+  if (!down && e->isAutoRepeat()) return false;
 
   std::uint16_t key = VirtualKeyOf(e);
   if (key != 0) {
@@ -420,17 +439,18 @@ void DispatchKeyEvent(TWinControl* target, QKeyEvent* e) {
     }
     if (!swallowed && Alive(target)) Guarded([&] { down ? target->KeyDown(key, shift) : target->KeyUp(key, shift); });
   }
-  if (!down || !Alive(target)) return;
+  if (!down || !Alive(target)) return false;
   const QString text = e->text();
-  if (text.isEmpty()) return;
+  if (text.isEmpty()) return false;
   char ch = static_cast<char>(rtl::UnicodeToCp1251(text.at(0).unicode()));
   if (text.at(0).unicode() < 0x80) ch = static_cast<char>(text.at(0).unicode());
   for (TForm* f : previewers) {
     if (f == targetForm) continue;
     if (f->OnKeyPress) Guarded([&] { f->OnKeyPress(f, ch); });
-    if (ch == 0) return;
+    if (ch == 0) return false;
   }
   if (Alive(target)) Guarded([&] { target->KeyPress(ch); });
+  return false;
 }
 
 void DeleteWhenIdle(QObject* object) {
@@ -1036,6 +1056,14 @@ TForm* TApplication::ModalForm() const {
   for (auto it = activeStack_.rbegin(); it != activeStack_.rend(); ++it)
     if ((*it)->Modal()) return *it;
   return nullptr;
+}
+
+TForm* TApplication::ModalOver(const TForm* form) const {
+  for (auto it = activeStack_.rbegin(); it != activeStack_.rend(); ++it) {
+    if (*it == form) return nullptr;
+    if ((*it)->Modal()) return *it;
+  }
+  return ModalForm();
 }
 
 namespace {

@@ -236,6 +236,9 @@ class TApplication : public TComponent {
   // The modal window on top, which alone takes the player's input; null
   // when none is open.
   TForm* ModalForm() const;
+  // The modal window that covers form: the modal one on top, when form is
+  // neither it nor a window shown after it opened. Null when nothing covers it.
+  TForm* ModalOver(const TForm* form) const;
   void FormShown(TForm* form);
   void FormHidden(TForm* form);
 

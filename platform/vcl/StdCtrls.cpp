@@ -35,16 +35,17 @@ class TComboBox::KeyFilter : public QObject {
     auto* key = static_cast<QKeyEvent*>(event);
     owner->downRan_ = owner->pressRan_ = 0;
     owner->keyBlocked_ = false;
-    detail::DispatchKeyEvent(owner, key);
+    const bool covered = detail::DispatchKeyEvent(owner, key);
     if (!detail::Alive(owner)) return true;
     // A handler swallowed the key, or a form before the control did (then
-    // the control's handler for that phase never ran).
+    // the control's handler for that phase never ran), or a modal window
+    // over the control's form took it.
     const bool hasKey = detail::VirtualKeyOf(key) != 0 && !(event->type() == QEvent::KeyRelease && key->isAutoRepeat());
     const bool hasChar = event->type() == QEvent::KeyPress && !key->text().isEmpty();
     // Delivered here and marked as taken either way, so that a key the field
     // does not use goes no further (it would reach the control's own widget
     // and its handlers again).
-    if (!(owner->keyBlocked_ || (hasKey && owner->downRan_ == 0) || (hasChar && owner->pressRan_ == 0)))
+    if (!(covered || owner->keyBlocked_ || (hasKey && owner->downRan_ == 0) || (hasChar && owner->pressRan_ == 0)))
       watched->event(event);
     event->accept();
     return true;

@@ -42,8 +42,10 @@ namespace detail {
 bool Alive(const TControl* c);
 Qt::CursorShape QtCursorShape(TCursor c);
 // A Qt key event for a windowed control: key down or up, and the character.
-// Forms that preview keys see them before the control.
-void DispatchKeyEvent(TWinControl* target, QKeyEvent* event);
+// Forms that preview keys see them before the control. A key for a control
+// or form that a modal window covers goes to the modal window instead; true
+// then (the covered control must not take it).
+bool DispatchKeyEvent(TWinControl* target, QKeyEvent* event);
 // The virtual-key code of a Qt key event (0 when it has none).
 std::uint16_t VirtualKeyOf(const QKeyEvent* event);
 // Frees a Qt object once no event is being delivered (at the next pump that

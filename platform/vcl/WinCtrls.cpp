@@ -89,12 +89,13 @@ class TQtControl::Filter : public QObject {
     auto* key = static_cast<QKeyEvent*>(event);
     owner->downRan_ = owner->pressRan_ = 0;
     owner->keyBlocked_ = false;
+    bool covered = false;  // a modal window over the control's form took the key
     if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers().testFlag(Qt::ControlModifier)) {
       // Ctrl+Enter types a line feed, not the Enter character.
       QKeyEvent lineFeed(key->type(), key->key(), key->modifiers(), QStringLiteral("\n"), key->isAutoRepeat());
-      detail::DispatchKeyEvent(owner, &lineFeed);
+      covered = detail::DispatchKeyEvent(owner, &lineFeed);
     } else {
-      detail::DispatchKeyEvent(owner, key);
+      covered = detail::DispatchKeyEvent(owner, key);
     }
     if (!detail::Alive(owner)) return true;
     const bool hasKey = detail::VirtualKeyOf(key) != 0 && !(event->type() == QEvent::KeyRelease && key->isAutoRepeat());
@@ -102,7 +103,7 @@ class TQtControl::Filter : public QObject {
     // A key a handler or a previewing form swallowed, or one the control
     // keeps for itself, never reaches the Qt widget; any key is taken here so
     // that it goes no further up.
-    const bool blocked = owner->keyBlocked_ || (hasKey && owner->downRan_ == 0) || (hasChar && owner->pressRan_ == 0);
+    const bool blocked = covered || owner->keyBlocked_ || (hasKey && owner->downRan_ == 0) || (hasChar && owner->pressRan_ == 0);
     if (!blocked && !owner->TakeKey(key)) watched->event(event);
     event->accept();
     return true;

@@ -3,6 +3,7 @@
 // over the other from a menu and closed in turn by the mouse.
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -237,7 +238,9 @@ TEST(ModalWindows, TheMainMenuKeysDoNothingUnderAModalWindowOrAMessageBox) {
   });
   EXPECT_EQ(dialog.ShowModal(), mrOk);
   EXPECT_EQ(keyedUnder, 1) << "F2 under the modal window chose its item";
-  EXPECT_EQ(dialogKeys, std::vector<int>{VK_F2});
+  // Typed into the modal window or into the main window under it, F2 is the
+  // modal window's plain key.
+  EXPECT_EQ(dialogKeys, (std::vector<int>{VK_F2, VK_F2}));
 
   // A message box is modal too.
   SetMessageBoxHook({});
@@ -299,6 +302,106 @@ TEST(ModalWindows, TabAndShiftTabStayInsideAModalWindowAndAMessageBoxOverIt) {
     EXPECT_TRUE(boxClosedByEnter);
   }
 }
+
+// A window that previews keys, with a name field (an editable combo box) and
+// a plain field; a modal window is raised over it. Whatever of it keeps the
+// keyboard focus under the modal window (the system may leave it on a field
+// whose drop-down list closed for the box), a key that reaches it is the
+// modal window's: it edits no field, reaches none of the covered window's
+// handlers, and Enter closes a message box once. The window plays on after.
+struct Covered {
+  const char* name;
+  bool box;   // a message box over it, else another modal window
+  int focus;  // where the focus is left: 0 the combo box, 1 the field, 2 the window's own surface
+};
+
+class KeysUnderAModalWindow : public ::testing::TestWithParam<Covered> {};
+
+TEST_P(KeysUnderAModalWindow, GoToTheModalWindowNeverToTheCoveredOne) {
+  const Covered c = GetParam();
+  Dialog under(Application);
+  under.SetKeyPreview(true);
+  auto* combo = new TComboBox(&under);
+  combo->SetParent(&under);
+  combo->SetBounds(10, 10, 120, 22);
+  combo->SetItems({"Anna", "Boris"});
+  auto* edit = new TEdit(&under);
+  edit->SetParent(&under);
+  edit->SetBounds(10, 40, 120, 22);
+  int coveredKeys = 0;  // the covered window's handlers run while the modal one is up
+  bool up = false;
+  std::vector<char> pressed;
+  under.OnKeyDown = [&](TObject*, std::uint16_t&, TShiftState) { coveredKeys += up; };
+  under.OnKeyUp = [&](TObject*, std::uint16_t&, TShiftState) { coveredKeys += up; };
+  under.OnKeyPress = [&](TObject*, char& key) {
+    coveredKeys += up;
+    if (!up) pressed.push_back(key);
+    if (key == 13 && !up) under.SetModalResult(mrOk);
+  };
+  Dialog over(Application);
+  over.SetBounds(300, 200, 240, 140);
+  std::vector<char> overPressed;
+  over.OnKeyPress = [&](TObject*, char& key) {
+    overPressed.push_back(key);
+    if (key == 13) over.SetModalResult(mrOk);
+  };
+  QWidget* const focusIn[] = {combo->Combo(), edit->Widget(), under.Widget()};
+  int modalShown = 0, closedByEnter = 0;
+  bool focusLeftUnder = false;
+  std::string comboUnder, editUnder;
+  SetMessageBoxHook({});
+  SetModalHook([&](TForm& f) {
+    if (&f == &under) {
+      up = true;
+      if (c.box)
+        MessageBox(rtl::Ansi("Нельзя записать профиль."), rtl::Ansi("Замечание"));
+      else
+        over.ShowModal();
+      up = false;
+      // The window plays on: a letter and Enter are its own again.
+      focusIn[0]->setFocus();
+      test::TypeKey('L');
+      test::TypeKey(VK_RETURN);
+      if (under.ModalResult() == mrNone) under.SetModalResult(mrCancel);
+      return;
+    }
+    ++modalShown;
+    // The keyboard focus left on the covered window, as the system may leave it.
+    focusIn[c.focus]->setFocus();
+    const QWidget* focus = QApplication::focusWidget();
+    focusLeftUnder = focus && (focus == focusIn[c.focus] || focusIn[c.focus]->isAncestorOf(focus));
+    test::TypeKey('J');
+    comboUnder = combo->Text();
+    editUnder = edit->Text();
+    test::TypeKey(VK_RETURN);
+    Application->ProcessMessages();
+    if (f.ModalResult() != mrNone)
+      ++closedByEnter;
+    else
+      f.SetModalResult(mrOk);
+  });
+  EXPECT_EQ(under.ShowModal(), mrOk) << "Enter reaches the window again after the modal one closed";
+  SetModalHook({});
+  SetMessageBoxHook([](const std::string& text, const std::string&) { vcltest::ErrorBoxes.push_back(text); });
+  EXPECT_EQ(modalShown, 1);
+  EXPECT_TRUE(focusLeftUnder) << "the focus stayed under the modal window";
+  EXPECT_EQ(closedByEnter, 1) << "Enter closed the modal window";
+  EXPECT_EQ(coveredKeys, 0) << "a key reached the covered window's handlers";
+  EXPECT_EQ(comboUnder, "") << "the letter edited the covered combo box";
+  EXPECT_EQ(editUnder, "") << "the letter edited the covered field";
+  if (!c.box) {
+    EXPECT_EQ(overPressed, (std::vector<char>{'j', 13})) << "the keys went to the window over it";
+  }
+  EXPECT_EQ(combo->Text(), "l");
+  EXPECT_EQ(pressed, (std::vector<char>{'l', 13}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Focus, KeysUnderAModalWindow,
+    ::testing::Values(Covered{"BoxOverTheComboBox", true, 0}, Covered{"BoxOverTheField", true, 1},
+                      Covered{"BoxOverTheSurface", true, 2}, Covered{"WindowOverTheComboBox", false, 0},
+                      Covered{"WindowOverTheField", false, 1}, Covered{"WindowOverTheSurface", false, 2}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 // A pop-up of the main menu that the player left open while the game
 // changes an item (a demo's turn, a handler that pumps messages) closes with
