@@ -1,0 +1,118 @@
+# Precompiled headers. Most of a build's time went into parsing the same Qt,
+# GoogleTest and standard library headers again for every source. With GCC
+# they are now parsed once for each set of compile flags and every target
+# with that set reuses the result: a target's flags come from the imported
+# libraries it compiles against (Qt and SDL2 bring definitions that change
+# the system headers), so the targets are grouped by those libraries and each
+# group gets a small owner target that links the same ones. Targets that use
+# no Qt keep plain compiles: they have few sources and little to gain.
+option(LEXARO_PCH "Precompile the common headers" ON)
+
+set(LEXARO_PCH_STD
+  <algorithm> <array> <chrono> <cstdint> <cstdio> <cstdlib> <cstring> <exception>
+  <filesystem> <fstream> <functional> <map> <memory> <optional> <set> <sstream>
+  <stdexcept> <string> <string_view> <utility> <vector>)
+set(LEXARO_PCH_Qt6::Core <QPointer> <QString> <QTimer>)
+set(LEXARO_PCH_Qt6::Gui <QColor> <QFontMetrics> <QImage> <QKeyEvent> <QMouseEvent>
+  <QPainter> <QPixmap>)
+set(LEXARO_PCH_Qt6::Widgets <QApplication> <QMenu> <QMenuBar> <QWidget>)
+set(LEXARO_PCH_GTest::gtest <gtest/gtest.h>)
+
+# lexaro_pch(<target>): the target takes part; called by lexaro_target.
+function(lexaro_pch name)
+  set_property(GLOBAL APPEND PROPERTY LEXARO_PCH_TARGETS ${name})
+endfunction()
+
+# The imported libraries whose compile flags reach <target>: its own links and
+# what our libraries pass on to it (PUBLIC and INTERFACE, not LINK_ONLY).
+function(_lexaro_pch_imports name out)
+  set(seen)
+  set(imports)
+  set(queue ${name})
+  set(first TRUE)
+  while(queue)
+    list(POP_FRONT queue t)
+    if(t IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${t})
+    if(first)
+      get_target_property(links ${t} LINK_LIBRARIES)
+      set(first FALSE)
+    else()
+      get_target_property(links ${t} INTERFACE_LINK_LIBRARIES)
+    endif()
+    if(NOT links)
+      continue()
+    endif()
+    foreach(l ${links})
+      if(l MATCHES "^\\$<LINK_ONLY:" OR NOT TARGET ${l})
+        continue()
+      endif()
+      get_target_property(imported ${l} IMPORTED)
+      if(imported)
+        list(APPEND imports ${l})
+      else()
+        list(APPEND queue ${l})
+      endif()
+    endforeach()
+  endwhile()
+  list(REMOVE_DUPLICATES imports)
+  list(SORT imports)
+  set(${out} ${imports} PARENT_SCOPE)
+endfunction()
+
+# Called once at the end of the top-level CMakeLists.txt, when every target
+# and link is known.
+function(lexaro_pch_apply)
+  if(NOT LEXARO_PCH OR NOT CMAKE_CXX_COMPILER_ID MATCHES "^(GNU|Clang)$")
+    return()
+  endif()
+  get_property(targets GLOBAL PROPERTY LEXARO_PCH_TARGETS)
+  set(stub ${CMAKE_BINARY_DIR}/lexaro_pch_stub.cpp)
+  file(WRITE ${stub} "int main() { return 0; }\n")
+  set(owners)
+  foreach(t ${targets})
+    get_target_property(type ${t} TYPE)
+    if(type STREQUAL "EXECUTABLE")
+      set(kind exe)
+    elseif(type MATCHES "^(STATIC|SHARED|OBJECT)_LIBRARY$")
+      set(kind lib)
+    else()
+      continue()
+    endif()
+    _lexaro_pch_imports(${t} imports)
+    if(NOT imports MATCHES "Qt6::")
+      continue()
+    endif()
+    # The sanitizer build compiles test programs with other flags.
+    get_target_property(test_program ${t} LEXARO_TEST_PROGRAM)
+    if(test_program)
+      set(kind test)
+    endif()
+    string(MAKE_C_IDENTIFIER "${kind}_${imports}" key)
+    string(MD5 key "${key}")
+    string(SUBSTRING ${key} 0 8 key)
+    set(owner lexaro_pch_${kind}_${key})
+    if(NOT owner IN_LIST owners)
+      list(APPEND owners ${owner})
+      if(kind STREQUAL "test")
+        add_executable(${owner} EXCLUDE_FROM_ALL ${stub})
+        set_target_properties(${owner} PROPERTIES LEXARO_TEST_PROGRAM ON)
+      elseif(kind STREQUAL "exe")
+        add_executable(${owner} EXCLUDE_FROM_ALL ${stub})
+      else()
+        add_library(${owner} STATIC EXCLUDE_FROM_ALL ${stub})
+      endif()
+      target_compile_options(${owner} PRIVATE ${LEXARO_WARNINGS})
+      target_link_libraries(${owner} PRIVATE ${imports})
+      set(headers ${LEXARO_PCH_STD})
+      foreach(i ${imports})
+        list(APPEND headers ${LEXARO_PCH_${i}})
+      endforeach()
+      list(APPEND headers ${CMAKE_SOURCE_DIR}/cmake/PchQtKeywords.h)
+      target_precompile_headers(${owner} PRIVATE ${headers})
+    endif()
+    target_precompile_headers(${t} REUSE_FROM ${owner})
+  endforeach()
+endfunction()
