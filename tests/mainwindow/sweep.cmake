@@ -2,12 +2,8 @@
 # operation failing; its rows run side by side.
 lexaro_test(mainwindow_sweep_tests
   SOURCES
-    ${CMAKE_SOURCE_DIR}/tests/common/ModalWatchdog.cpp
-    ${CMAKE_SOURCE_DIR}/tests/common/TileCheck.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/MainTestEnv.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/play_env.cpp
     ${CMAKE_CURRENT_LIST_DIR}/sweep_test.cpp
-  LIBS lexaro_mainwindow lexaro_windows lexaro_formats lexaro_game lexaro_vcl lexaro_audio lexaro_rtl)
+  LIBS lexaro_test_watchdog lexaro_test_tiles lexaro_test_mainenv lexaro_test_play lexaro_mainwindow lexaro_windows lexaro_formats lexaro_game lexaro_vcl lexaro_audio lexaro_rtl)
 
 # Every row starts from the same session played without a failure: one entry
 # plays it first (as a row's own child program would) and the rows read it,
