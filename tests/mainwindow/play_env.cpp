@@ -4,6 +4,10 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
 #include "game/Errormes.h"
 #include "game/Strwnd.h"
 #include "mainwindow/MainScreen.h"
@@ -197,10 +201,18 @@ Placement FindCrossingPlacement(int player) {
     return false;
   };
   auto letterAt = [](int x, int y) { return x < 1 || x > 15 || y < 1 || y > 15 ? kBlank : Board[x][y].Letter; };
+  // Each letter of a word comes from the rack or from the board: a word with
+  // a letter neither has is passed over before any place is tried.
+  std::array<bool, 256> have{};
+  for (const auto& r : rack) have[r.first] = true;
+  for (int x = 1; x <= 15; ++x)
+    for (int y = 1; y <= 15; ++y) have[Board[x][y].Letter] = true;
   for (int file = 1; file <= 32; ++file)
     for (const TDictEntry& e : DictionaryEntries(file)) {
       const std::string& w = e.Word;
-      if (w.size() < 3 || w.size() > 6 || laid(w)) continue;
+      if (w.size() < 3 || w.size() > 6 ||
+          std::any_of(w.begin(), w.end(), [&](char c) { return !have[static_cast<std::uint8_t>(c)]; }) || laid(w))
+        continue;
       for (int dir = 1; dir <= 2; ++dir)
         for (int line = 1; line <= 15; ++line)
           for (int start = 1; start + static_cast<int>(w.size()) - 1 <= 15; ++start) {
@@ -210,12 +222,14 @@ Placement FindCrossingPlacement(int player) {
             const auto [bx, by] = cell(-1);
             const auto [ax, ay] = cell(static_cast<int>(w.size()));
             if (letterAt(bx, by) != kBlank || letterAt(ax, ay) != kBlank) continue;
-            Placement p;
-            std::vector<bool> used(rack.size(), false);
+            std::array<std::size_t, 15> from{};  // the rack tile of each letter, or none
+            constexpr std::size_t kOnBoard = SIZE_MAX;
+            unsigned used = 0;  // rack tiles taken, one bit each
             bool crosses = false, ok = true;
             for (int i = 0; ok && i < static_cast<int>(w.size()); ++i) {
               const auto [x, y] = cell(i);
               const std::uint8_t c = static_cast<std::uint8_t>(w[static_cast<std::size_t>(i)]);
+              from[static_cast<std::size_t>(i)] = kOnBoard;
               if (Board[x][y].Letter != kBlank) {
                 ok = Board[x][y].Letter == c;
                 crosses = true;
@@ -229,14 +243,21 @@ Placement FindCrossingPlacement(int player) {
               }
               bool found = false;
               for (std::size_t k = 0; k < rack.size() && !found; ++k)
-                if (!used[k] && rack[k].first == c) {
-                  used[k] = found = true;
-                  p.tiles.push_back(rack[k].second);
-                  p.cells.emplace_back(x, y);
+                if (!(used & (1u << k)) && rack[k].first == c) {
+                  used |= 1u << k;
+                  from[static_cast<std::size_t>(i)] = k;
+                  found = true;
                 }
               ok = found;
             }
-            if (ok && crosses && !p.tiles.empty()) return p;
+            if (!ok || !crosses || used == 0) continue;
+            Placement p;
+            for (int i = 0; i < static_cast<int>(w.size()); ++i)
+              if (from[static_cast<std::size_t>(i)] != kOnBoard) {
+                p.tiles.push_back(rack[from[static_cast<std::size_t>(i)]].second);
+                p.cells.push_back(cell(i));
+              }
+            return p;
           }
     }
   return {};

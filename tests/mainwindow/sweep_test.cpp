@@ -129,6 +129,7 @@ struct Played {
   std::vector<std::string> faults;  // what went wrong after the failure
   std::map<std::string, std::string> before;  // the folder when the operation failed
   std::set<std::string> writtenSince;  // files the game wrote after it
+  bool complete = false;               // read back whole
 };
 Played* Current = nullptr;
 
@@ -645,6 +646,9 @@ class FileSweep : public ::testing::TestWithParam<Row> {};
 // side. The child is this test itself, told which operation to fail.
 constexpr const char* kRunVariable = "LEXARO_SWEEP_RUN";
 constexpr const char* kOutVariable = "LEXARO_SWEEP_OUT";
+// The clean play is the same for every row: under ctest one entry plays it
+// before the rows and each row reads its result from the file named here.
+constexpr const char* kCleanVariable = "LEXARO_SWEEP_CLEAN";
 constexpr int kPlaysAtOnce = 2;
 
 std::string Escape(const std::string& s) {
@@ -679,6 +683,7 @@ void WritePlayed(const Played& run, const std::string& file) {
     out << "op\t" << static_cast<int>(o.op) << "\t" << o.step << "\t" << o.site << "\t" << Escape(o.name) << "\n";
   for (const std::string& t : run.shown) out << "shown\t" << Escape(t) << "\n";
   for (const std::string& f : run.faults) out << "fault\t" << Escape(f) << "\n";
+  out << "end\n";  // a play cut short leaves no end
 }
 
 Played ReadPlayed(const std::string& file) {
@@ -697,6 +702,7 @@ Played ReadPlayed(const std::string& file) {
           {static_cast<rtl::FileOp>(std::stoi(f[1])), Unescape(f[4]), std::stoi(f[2]), std::stoull(f[3])});
     if (f[0] == "shown") run.shown.push_back(Unescape(f[1]));
     if (f[0] == "fault") run.faults.push_back(Unescape(f[1]));
+    if (f[0] == "end") run.complete = true;
   }
   return run;
 }
@@ -764,6 +770,8 @@ Played FinishPlay(const Child& c) {
 
 TEST_P(FileSweep, EverySessionGoesOnAfterAnyOneFileOperationFails) {
   if (const char* n = getenv(kRunVariable)) {
+    // an earlier result must not stand for a play that breaks off
+    std::remove(getenv(kOutVariable));
     WritePlayed(PlaySession(std::atol(n)), getenv(kOutVariable));
     return;
   }
@@ -778,7 +786,13 @@ TEST_P(FileSweep, EverySessionGoesOnAfterAnyOneFileOperationFails) {
       fs::remove_all(path, ec);
     }
   } cleanup{results};
-  const Played clean = FinishPlay(StartPlay(0, results));
+  Played clean;
+  if (const char* shared = getenv(kCleanVariable)) {
+    clean = ReadPlayed(shared);
+    ASSERT_TRUE(clean.complete) << "no clean play in " << shared;
+  } else {
+    clean = FinishPlay(StartPlay(0, results));
+  }
   ASSERT_TRUE(clean.faults.empty()) << "the session itself: " << clean.faults.front();
   ASSERT_EQ(clean.boxes, 0u) << "the session itself: " << clean.shown.back();
 

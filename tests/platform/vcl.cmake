@@ -11,6 +11,4 @@ lexaro_test(vcl_tests
     ${CMAKE_CURRENT_LIST_DIR}/vcl_modal_tests.cpp
     ${CMAKE_CURRENT_LIST_DIR}/vcl_picture_tests.cpp
     ${CMAKE_CURRENT_LIST_DIR}/vcl_window_tests.cpp
-    ${CMAKE_SOURCE_DIR}/tests/common/ModalWatchdog.cpp
-    ${CMAKE_SOURCE_DIR}/tests/common/ControlWalk.cpp
-  LIBS lexaro_vcl lexaro_win Qt6::Test)
+  LIBS lexaro_test_watchdog lexaro_test_walk lexaro_vcl lexaro_win Qt6::Test)

@@ -4,8 +4,6 @@
 find_package(Qt6 REQUIRED COMPONENTS Test)
 lexaro_test(newgame_tests
   SOURCES
-    ${CMAKE_SOURCE_DIR}/tests/common/ModalWatchdog.cpp
-    ${CMAKE_SOURCE_DIR}/tests/common/ControlWalk.cpp
     ${CMAKE_CURRENT_LIST_DIR}/newgame_env.cpp
     ${CMAKE_CURRENT_LIST_DIR}/newgame_controls_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/newgame_chooser_test.cpp
@@ -15,4 +13,4 @@ lexaro_test(newgame_tests
     ${CMAKE_CURRENT_LIST_DIR}/newgame_walk_test.cpp
     ${CMAKE_SOURCE_DIR}/windows/newgame.cpp
     ${CMAKE_SOURCE_DIR}/windows/Images.cpp
-  LIBS lexaro_game lexaro_vcl lexaro_audio lexaro_rtl Qt6::Test)
+  LIBS lexaro_test_watchdog lexaro_test_walk lexaro_game lexaro_vcl lexaro_audio lexaro_rtl Qt6::Test)

@@ -3,8 +3,6 @@
 # other windows of the library.
 lexaro_test(options_tests
   SOURCES
-    ${CMAKE_SOURCE_DIR}/tests/common/ModalWatchdog.cpp
-    ${CMAKE_SOURCE_DIR}/tests/common/ControlWalk.cpp
     ${CMAKE_CURRENT_LIST_DIR}/options_env.cpp
     ${CMAKE_CURRENT_LIST_DIR}/options_window_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/options_limits_test.cpp
@@ -16,7 +14,7 @@ lexaro_test(options_tests
     ${CMAKE_SOURCE_DIR}/windows/OptnsWords.cpp
     ${CMAKE_SOURCE_DIR}/windows/OptnsSongs.cpp
     ${CMAKE_SOURCE_DIR}/mainwindow/MainState.cpp
-  LIBS lexaro_game lexaro_vcl lexaro_audio lexaro_rtl)
+  LIBS lexaro_test_watchdog lexaro_test_walk lexaro_game lexaro_vcl lexaro_audio lexaro_rtl)
 
 # Pictures of the window's pages, to look at (not a test).
 add_executable(options_look
