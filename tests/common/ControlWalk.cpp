@@ -47,6 +47,18 @@ void Pump() { vcl::Application->ProcessMessages(); }
 
 }  // namespace
 
+void ClickWidget(QWidget* w, const QPoint& at, bool moveFirst) {
+  const QPointF global(w->mapToGlobal(at));
+  if (moveFirst) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), global, Qt::NoButton, Qt::NoButton, {});
+    QApplication::sendEvent(w, &move);
+  }
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), global, Qt::LeftButton, Qt::LeftButton, {});
+  QApplication::sendEvent(w, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), global, Qt::LeftButton, Qt::NoButton, {});
+  QApplication::sendEvent(w, &release);
+}
+
 int WalkSteps(int full) {
 #if defined(__SANITIZE_ADDRESS__)
   return full / 5;
@@ -147,12 +159,7 @@ bool ChooseComboEntry(vcl::TForm& form, vcl::TComboBox& combo, int i) {
   const QModelIndex index = view->model()->index(i, 0);
   view->scrollTo(index);
   const QPoint at = view->visualRect(index).center();
-  QWidget* vp = view->viewport();
-  for (QEvent::Type type : {QEvent::MouseMove, QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-    QMouseEvent e(type, QPointF(at), QPointF(vp->mapToGlobal(at)), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-                  type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, {});
-    QApplication::sendEvent(vp, &e);
-  }
+  ClickWidget(view->viewport(), at, true);
   Pump();
   return true;
 }
@@ -161,6 +168,12 @@ std::string ComboGesture(vcl::TForm& form, vcl::TComboBox& combo, std::mt19937& 
   const bool field = combo.Style() == vcl::csDropDown;
   std::string name;
   const QPoint arrow = InForm(form, combo, combo.Width() - 8, combo.Height() / 2);
+  // The keys go to the combo box, as after a click into it.
+  auto focus = [&] {
+    if (combo.Focused()) return;
+    combo.SetFocus();
+    Pump();
+  };
   switch (Pick(random, field ? 7 : 5)) {
     case 0:
     case 1: {
@@ -177,10 +190,7 @@ std::string ComboGesture(vcl::TForm& form, vcl::TComboBox& combo, std::mt19937& 
       break;
     }
     case 3: {
-      if (!combo.Focused()) {
-        combo.SetFocus();
-        Pump();
-      }
+      focus();
       const bool down = Pick(random, 2) == 0;
       vcl::test::TypeKey(down ? vcl::VK_DOWN : vcl::VK_UP);
       name = down ? "Down" : "Up";
@@ -192,10 +202,7 @@ std::string ComboGesture(vcl::TForm& form, vcl::TComboBox& combo, std::mt19937& 
       break;
     }
     case 5: {
-      if (!combo.Focused()) {
-        combo.SetFocus();
-        Pump();
-      }
+      focus();
       static const char* letters[] = {"А", "Я", "В", "П", "Г"};
       vcl::test::KeyPress(form, rtl::Ansi(letters[Pick(random, 5)])[0]);
       name = "letter";

@@ -7,6 +7,9 @@
 #include <random>
 #include <string>
 
+class QPoint;
+class QWidget;
+
 namespace vcl {
 class TForm;
 class TListBox;
@@ -14,6 +17,11 @@ class TComboBox;
 }  // namespace vcl
 
 namespace testcommon {
+
+// A left click on a Qt widget at a point of it, press and release sent to it
+// (a mouse move there first when asked), for widgets of the layer that are
+// no form: a menu bar, a pop-up, a dropped list.
+void ClickWidget(QWidget* w, const QPoint& at, bool moveFirst = false);
 
 // How many steps a walk takes: fewer under the sanitizer build, which runs
 // several times slower.

@@ -581,13 +581,7 @@ struct StrengthMenu {
   QMenu* Open() {
     QMenuBar* bar = vcltest::MainForm->MenuBar();
     QAction* opener = bar->actions().at(0);
-    const QPoint at = bar->actionGeometry(opener).center();
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), QPointF(bar->mapToGlobal(at)), Qt::LeftButton,
-                      Qt::LeftButton, {});
-    QApplication::sendEvent(bar, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), QPointF(bar->mapToGlobal(at)), Qt::LeftButton,
-                        Qt::NoButton, {});
-    QApplication::sendEvent(bar, &release);
+    testcommon::ClickWidget(bar, bar->actionGeometry(opener).center());
     Application->ProcessMessages();
     return opener->menu();
   }
@@ -599,14 +593,7 @@ struct StrengthMenu {
     return s;
   }
   static void ClickItem(QMenu* m, int i) {
-    QAction* a = m->actions().at(i);
-    const QPoint at = m->actionGeometry(a).center();
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), QPointF(m->mapToGlobal(at)), Qt::LeftButton,
-                      Qt::LeftButton, {});
-    QApplication::sendEvent(m, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), QPointF(m->mapToGlobal(at)), Qt::LeftButton,
-                        Qt::NoButton, {});
-    QApplication::sendEvent(m, &release);
+    testcommon::ClickWidget(m, m->actionGeometry(m->actions().at(i)).center());
     Application->ProcessMessages();
   }
   TMainMenu* menu;

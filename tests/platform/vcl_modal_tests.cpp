@@ -22,6 +22,7 @@
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/WinCtrls.h"
 #include "platform/vcl/TestSupport.h"
+#include "tests/common/ControlWalk.h"
 #include "tests/common/ModalWatchdog.h"
 #include "vcl_env.h"
 
@@ -92,14 +93,7 @@ void ChooseWithTheMouse(QMenu* popup, const std::string& caption) {
   for (QAction* a : popup->actions())
     if (a->text() == QString::fromStdString(rtl::Cp1251ToUtf8(caption))) wanted = a;
   ASSERT_NE(wanted, nullptr);
-  const QPoint at = popup->actionGeometry(wanted).center();
-  const QPoint global = popup->mapToGlobal(at);
-  QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(global), Qt::NoButton, Qt::NoButton, {});
-  QApplication::sendEvent(popup, &move);
-  QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), QPointF(global), Qt::LeftButton, Qt::LeftButton, {});
-  QApplication::sendEvent(popup, &press);
-  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), QPointF(global), Qt::LeftButton, Qt::NoButton, {});
-  QApplication::sendEvent(popup, &release);
+  testcommon::ClickWidget(popup, popup->actionGeometry(wanted).center(), true);
 }
 
 // Mouse moves and a click on an empty part of a window, as a player's mouse

@@ -11,7 +11,6 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
-#include <QMouseEvent>
 #include <QWidget>
 #include <map>
 #include <random>
@@ -21,6 +20,7 @@
 #include "newgame_env.h"
 #include "platform/rtl/Cp1251.h"
 #include "platform/vcl/TestSupport.h"
+#include "tests/common/ControlWalk.h"
 #include "windows/Images.h"
 #include "windows/newgame.h"
 
@@ -269,13 +269,7 @@ class Session {
     ASSERT_TRUE(view && view->isVisible());
     const QModelIndex index = view->model()->index(entry, 0);
     view->scrollTo(index);
-    const QPoint at = view->visualRect(index).center();
-    const QPoint global = view->viewport()->mapToGlobal(at);
-    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-      QMouseEvent e(type, QPointF(at), QPointF(global), Qt::LeftButton,
-                    type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-      QApplication::sendEvent(view->viewport(), &e);
-    }
+    testcommon::ClickWidget(view->viewport(), view->visualRect(index).center());
     vcl::Application->ProcessMessages();
     ASSERT_FALSE(list.DroppedDown());
   }
@@ -371,8 +365,9 @@ class Session {
     EXPECT_EQ(Players[1].Name, m_.first.Name) << Trace();
     EXPECT_EQ(Players[1].Id, m_.first.Id) << Trace();
     for (int p : {1, 2}) {
-      if (const int k = m_.KnownIndex(Players[p].Name.str()))
+      if (const int k = m_.KnownIndex(Players[p].Name.str())) {
         EXPECT_EQ(Players[p].Portrait, m_.known[k].Portrait) << "player " << p << "\n" << Trace();
+      }
       EXPECT_TRUE((p == 1 ? Player1Picture : Player2Picture)->Bitmap().Image() == Picture(Players[p].Portrait.str()))
           << "the picture of player " << p << " is his\n" << Trace();
     }
